@@ -76,13 +76,26 @@ std::vector<std::string> WalkScript::words(const std::string& line) {
     return out;
 }
 
-bool WalkScript::goBack(ui::Window& window) {
-    auto top = window.topViewController();
-    if (!top) return false;
+namespace {
+// The navigation stack the member sees: the top controller's, or the current tab's.
+std::shared_ptr<ui::NavigationController> shownStack(const std::shared_ptr<ui::ViewController>& top) {
     std::shared_ptr<ui::NavigationController> nav = std::dynamic_pointer_cast<ui::NavigationController>(top);
     if (!nav)
         if (auto tabs = std::dynamic_pointer_cast<KXTabbarViewController>(top))
             nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->currentViewController);
+    return nav;
+}
+}  // namespace
+
+bool WalkScript::isSlidingScreens(ui::Window& window) {
+    auto nav = shownStack(window.topViewController());
+    return nav && nav->isTransitioning();
+}
+
+bool WalkScript::goBack(ui::Window& window) {
+    auto top = window.topViewController();
+    if (!top) return false;
+    std::shared_ptr<ui::NavigationController> nav = shownStack(top);
     // An overlay the screen put over the window goes first; the screen stays.
     for (auto vc = nav ? nav->topViewController() : top; vc; vc = vc->parentViewController())
         if (ui::closeOverlay(*vc)) return true;

@@ -42,6 +42,8 @@ public:
     // then the top screen's back button when it shows one, else pops the visible navigation stack or
     // closes what is presented.
     static bool goBack(ui::Window& window);
+    // Whether the navigation stack in view is still sliding a screen in or out.
+    static bool isSlidingScreens(ui::Window& window);
     // The phone's text messages are shown on screen (the embedded sandbox's banner): `type_sms` reads
     // the code there. Against a sandbox outside, it reads the sandbox's message log instead.
     bool messagesOnScreen = true;

@@ -117,8 +117,11 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
                 case VT_WINDOW_KEY:
                     if (e.key == VT_KEY_ESCAPE) {
                         // A sheet asking for an outside service's answer is answered "取消"; else back
-                        // one screen; from the first screen, out of the app.
-                        if (!windowsheets::cancel(*window) && !WalkScript::goBack(*window)) loop.stop();
+                        // one screen; from the first screen, out of the app. While a screen still
+                        // slides, the last step is under way: a second one, or quitting from the first
+                        // screen it slides back to, is more than the member asked.
+                        if (windowsheets::cancel(*window) || WalkScript::isSlidingScreens(*window)) break;
+                        if (!WalkScript::goBack(*window)) loop.stop();
                     } else if (e.key == VT_KEY_BACKSPACE) {
                         driver.deleteBackward();
                     } else if (e.key == VT_KEY_RETURN) {

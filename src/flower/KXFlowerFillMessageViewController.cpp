@@ -8,6 +8,8 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -97,7 +99,35 @@ void KXFlowerFillMessageViewController::viewDidLoad() {
     }
     placeholderLabel->setHidden(!message.empty());
     showCount(count);
+    rowTop_ = h + 8;
+    keyboardToken_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        ui::kKeyboardDidChangeFrameNotification, [weak = weakSelf<KXFlowerFillMessageViewController>()](auto&) {
+            if (auto self = weak.lock()) self->placeControls();
+        });
     textView->becomeFirstResponder();
+}
+
+void KXFlowerFillMessageViewController::viewDidLayoutSubviews() {
+    KXFolwerViewBaseController::viewDidLayoutSubviews();
+    placeControls();
+}
+
+void KXFlowerFillMessageViewController::placeControls() {
+    if (!checkBtn || !view()->window()) return;
+    double top = rowTop_;
+    // The text is typed with the keyboard up: what the member ticks and reads stays above it.
+    if (auto& keyboard = ui::Keyboard::shared(); keyboard.isVisible()) {
+        const double keyboardTop = view()->convertPointFromWindow({0, keyboard.frame().y()}).y;
+        top = std::min(top, keyboardTop - 8 - checkBtn->frame().height());
+    }
+    gfx::Rect text = textView->frame();
+    text.size.height = std::max(0.0, top - 8);  // H with no keyboard over the row
+    textView->setFrame(text);
+    gfx::Rect count = countLabel->frame(), check = checkBtn->frame();
+    count.origin.y = top + 5;
+    check.origin.y = top;
+    countLabel->setFrame(count);
+    checkBtn->setFrame(check);
 }
 
 void KXFlowerFillMessageViewController::showCount(int count) {

@@ -4,6 +4,7 @@
 
 #include "flower/KXFolwerViewBaseController.h"
 #include "kit/loading/KXBaseLineCell.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextView.h"
 
 namespace ui {
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<ui::Label> countLabel, placeholderLabel;
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void textViewDidChange(ui::TextView& view) override;
     void finish();
     void toggleSignature();
@@ -41,6 +43,10 @@ public:
 
 private:
     void showCount(int count);
+    // The count and "署名" under the text, lifted above the keyboard while it would cover them.
+    void placeControls();
+    double rowTop_ = 0;  // where they stand with no keyboard
+    fnd::NotificationCenter::Token keyboardToken_;
 };
 
 // The form's card-message row: the text over as many lines as 80 points hold, a longer one ending in "…".

@@ -226,7 +226,7 @@ std::shared_ptr<ui::TableViewCell> KXFlowerFillOrderViewController::cellForRowAt
     if (ip.section == 0) {
         auto cell = std::dynamic_pointer_cast<KXFlowerSummaryCell>(
             table.dequeueReusableCell(KXFlowerSummaryCell::kReuseIdentifier));
-        if (!cell) cell = KXFlowerSummaryCell::create(view()->bounds().width());
+        if (!cell) cell = KXFlowerSummaryCell::create();
         cell->setFlowerInfo(flowerDetailInfo);
         cell->setTotal(buyTotal);
         return finish(cell);

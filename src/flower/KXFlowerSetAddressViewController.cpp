@@ -73,13 +73,16 @@ void KXFlowerSetAddressViewController::buildCells() {
         cell->nameLab->setFont(gfx::Font::system(16));
         cell->nameLab->setTextColor(kAddressCaptionGrey);
         cell->nameLab->setText(caption);
+        // Laid for the cell's 320 points as made; the field and the value grow with the row.
         cell->textField->setFrame({100, 0, 200, 50});
+        cell->textField->autoresizingMask = ui::Autoresizing::FlexibleWidth;
         cell->textField->font = gfx::Font::system(16);
         cell->textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
         cell->textField->tag = row + 1;
         cell->textField->delegate = weakSelf<KXFlowerSetAddressViewController>();
         cell->textField->setPlaceholder(placeholder);
         cell->textLab->setFrame({100, 0, 200, 50});
+        cell->textLab->autoresizingMask = ui::Autoresizing::FlexibleWidth;
         cell->textLab->setFont(gfx::Font::system(16));
         return cell;
     };

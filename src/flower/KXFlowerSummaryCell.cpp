@@ -5,8 +5,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-KXFlowerSummaryCell::KXFlowerSummaryCell(double c, const std::string& reuseIdentifier)
+KXFlowerSummaryCell::KXFlowerSummaryCell(const std::string& reuseIdentifier)
     : KXBaseLineCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
+    // Placed from the cell's own width: the labels keep their margins as the table sizes the cell,
+    // so values placed from the screen's width would move past its edge.
+    const double c = contentView()->bounds().width();
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     contentView()->setBackgroundColor(gfx::Color::white());
     picture = ui::ImageView::create(gfx::Rect{10, 10, 80, 80});

@@ -15,10 +15,8 @@ class Label;
 class KXFlowerSummaryCell : public KXBaseLineCell {
 public:
     static constexpr const char* kReuseIdentifier = "orderSummaryCellId";
-    explicit KXFlowerSummaryCell(double width, const std::string& reuseIdentifier = kReuseIdentifier);
-    static std::shared_ptr<KXFlowerSummaryCell> create(double width) {
-        return std::make_shared<KXFlowerSummaryCell>(width);
-    }
+    explicit KXFlowerSummaryCell(const std::string& reuseIdentifier = kReuseIdentifier);
+    static std::shared_ptr<KXFlowerSummaryCell> create() { return std::make_shared<KXFlowerSummaryCell>(); }
     std::shared_ptr<KXFlowerDetailInfo> flowerInfo;
     int64_t total = 0;
     void setFlowerInfo(const std::shared_ptr<KXFlowerDetailInfo>& info);

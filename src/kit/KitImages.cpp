@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "core/views/ImageAddition.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/TextLayout.h"
@@ -208,7 +209,6 @@ gfx::Image kitImageNotKept(const std::string& name) {
 }
 
 gfx::Image kitImageWithNamedAutoLayout(const std::string& name) {
-    auto& catalog = gfx::ImageCatalog::shared();
-    if (MainScreen::bounds().height() > 568 && catalog.contains(name + "_i6")) return kitImage(name + "_i6");
-    return kitImage(name);
+    return kitImage(autoLayoutImageName(
+        name, [](const std::string& n) { return gfx::ImageCatalog::shared().contains(n) || drawers().count(n) > 0; }));
 }

@@ -13,5 +13,5 @@ gfx::Image kitImage(const std::string& name);
 // The same picture, but one drawn here is not kept in the catalogue: for large
 // pictures whose holder lets them go once they are out of view.
 gfx::Image kitImageNotKept(const std::string& name);
-// A picture in its "_i6" variant on 4.7-inch and larger screens when one exists.
+// A picture in its "_i6" variant on 4.7-inch screens when one exists (autoLayoutImageName).
 gfx::Image kitImageWithNamedAutoLayout(const std::string& name);

@@ -1,5 +1,7 @@
 #include "member/KXMyInformationViewController.h"
 
+#include <algorithm>
+
 #include "HttpKit/User/KXGetPersonRequest.h"
 #include "HttpKit/User/KXUserUpdateInfoReq.h"
 #include "account/KXLoginV2InputCell.h"
@@ -40,6 +42,7 @@ std::shared_ptr<KXMyInformationViewController> KXMyInformationViewController::in
 }
 
 KXMyInformationViewController::~KXMyInformationViewController() {
+    if (keyboard_) keyboard_->stopListen();
     if (userUpdateInfoReq) userUpdateInfoReq->cancel();
 }
 
@@ -105,6 +108,11 @@ void KXMyInformationViewController::viewDidLoad() {
         view()->addSubview(toConfirm);
     }
     tableView->reloadData();
+    tableFrame_ = tableView->frame();
+    saveFrame_ = saveBtn->frame();
+    keyboard_ = KXKeyboardHandler::createWithDelegateView(weakSelf<KXMyInformationViewController>(), view());
+    keyboard_->tapToDismiss = false;  // the form's own tap ends editing
+    keyboard_->startListen();
     auto tap = ui::TapGestureRecognizer::create();
     tap->cancelsTouchesInView = false;
     tap->addAction([weak = weakSelf<KXMyInformationViewController>()](ui::GestureRecognizer&) {
@@ -120,6 +128,29 @@ void KXMyInformationViewController::viewWillAppear(bool animated) {
 }
 
 void KXMyInformationViewController::editTap() { view()->endEditing(true); }
+
+void KXMyInformationViewController::keyboardWillChangeFrame(const gfx::Rect& endFrame) {
+    if (!isViewLoaded() || !view()->window()) return;
+    // The keyboard's top in the form; a keyboard gone (or not on this window) leaves the form as laid.
+    const double top = view()->convertPointFromWindow({0, endFrame.y()}).y;
+    const double gap = 10 * MainScreen::bounds().width() / 320;
+    if (endFrame.isEmpty() || saveFrame_.maxY() + gap <= top) {
+        tableView->setFrame(tableFrame_);
+        saveBtn->setFrame(saveFrame_);
+        return;
+    }
+    gfx::Rect save = saveFrame_;
+    save.origin.y = top - gap - save.height();
+    saveBtn->setFrame(save);
+    gfx::Rect table = tableFrame_;
+    table.size.height = std::max(0.0, save.y() - gap);
+    tableView->setFrame(table);
+    // The field being typed in stays in view above the button.
+    for (const auto& cell : tableView->visibleCells())
+        if (auto input = std::dynamic_pointer_cast<KXLoginV2InputCell>(cell);
+            input && input->textField->isFirstResponder())
+            tableView->scrollRectToVisible(cell->frame(), false);
+}
 
 std::shared_ptr<ui::TableViewCell> KXMyInformationViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {

@@ -6,6 +6,7 @@
 
 #include "account/GetUserInfoDelegate.h"
 #include "kit/KXMallViewBaseController.h"
+#include "kit/widgets/KXKeyboardHandler.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -23,7 +24,8 @@ class KXMyInformationViewController : public KXMallViewBaseController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
                                       public ui::TextFieldDelegate,
-                                      public GetUserInfoDelegate {
+                                      public GetUserInfoDelegate,
+                                      public KXKeyboardHandlerDelegate {
     FND_CREATE(KXMyInformationViewController)
 public:
     static constexpr int kNickNameTag = 103;
@@ -63,6 +65,12 @@ public:
     bool textFieldShouldReturn(ui::TextField&) override;
     void textFieldDidEndEditing(ui::TextField&) override;
 
+    // While the nickname is typed, the save button stands above the keyboard and the table ends
+    // above it; both go back when the keyboard goes.
+    void keyboardWillChangeFrame(const gfx::Rect& endFrame) override;
+
 private:
+    std::shared_ptr<KXKeyboardHandler> keyboard_;
+    gfx::Rect tableFrame_, saveFrame_;
     void showPrompt(bool show);
 };

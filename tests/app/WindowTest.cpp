@@ -358,9 +358,13 @@ TEST_F(WindowTest, TwoTablesAreScannedOneAfterTheOtherTheDrinksListOpensWholeAnd
     ASSERT_TRUE(click("确认开台"));
     ASSERT_TRUE(ref.driver().waitForText("成功开台"));
     ASSERT_TRUE(same("first-opened", kWhole));
-    ASSERT_TRUE(click("成功开台"));
+    // One click on the tip's dimmed ground over the home's first product puts the tip away and goes
+    // home, and that is all it does: the product under the pointer stays closed.
+    desk.click(40, 660);
+    ref.driver().tapAt({20, 330});
     ASSERT_TRUE(ref.driver().waitForText("特惠专区"));
     ASSERT_TRUE(same("first-home", {{0.9, 1}}));
+    ASSERT_TRUE(sameAt("first-home-products", "特惠专区")) << "the click opened the product under it";
 
     // Scanned again, the reader asks anew: the second table's code opens the second table.
     ASSERT_TRUE(click("更多"));
@@ -370,12 +374,15 @@ TEST_F(WindowTest, TwoTablesAreScannedOneAfterTheOtherTheDrinksListOpensWholeAnd
     ASSERT_TRUE(ref.driver().waitForText("2号台"));
     ASSERT_TRUE(same("second-table", kWhole));
 
-    // Back goes home as the table's own back button does; scanned a third time, the first table,
-    // now in use, and its drinks list.
-    desk.key(Desktop::Key::Escape);
+    // Escape held over the table (the key repeats as a held key does) takes one step back: the
+    // table goes, the home stays and the app runs on.
+    desk.hold(Desktop::Key::Escape, 1.5);
     ASSERT_TRUE(WalkScript::goBack(ref.driver().window()));
     ASSERT_TRUE(ref.driver().waitForText("特惠专区"));
     ASSERT_TRUE(same("second-home", {{0.9, 1}}));
+    EXPECT_FALSE(w.sim.waitExit(Clock::now())) << "Escape went past the home and out of the app";
+
+    // Scanned a third time, the first table, now in use, and its drinks list.
     ASSERT_TRUE(click("更多"));
     ASSERT_TRUE(ref.driver().waitForText("扫一扫"));
     ASSERT_NO_FATAL_FAILURE(scan("code-table-900101", "again"));
@@ -572,4 +579,94 @@ wait_idle
     auto status = w.sim.waitExit(Clock::now() + kDeadline);
     ASSERT_TRUE(status) << "the simulator did not exit on the close button";
     EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+}
+
+// The hotel's pictures at the window, at both scales: in the large view the mouse taps "缩略图" to
+// the grid, a thumbnail back to its page and "返回" out of the viewer, as the headless app does.
+TEST_F(WindowTest, ThePhotoViewersBarButtonsTakeTheMouseAtBothScales) {
+    const std::string road = signedInHome() + R"(tap_at 200 555
+wait_for "赚现金券"
+tap_id earn-2
+wait_for "我的位置"
+wait_gone "定位中..."
+wait_idle
+tap_id hotel.search
+wait_for "酒店列表"
+wait_idle
+tap "深圳香格里拉酒店华强店"
+wait_for "查看地图"
+wait_for "6张"
+wait_idle
+tap_id hotel.detail.picture
+wait_for "1/6"
+wait_idle
+tap_id photo.thumb.0
+wait_idle
+)";
+    const fs::path walkFile = dir.path() / "pictures.walk";
+    {
+        std::ofstream out(walkFile);
+        out << road;
+    }
+    struct Display {
+        int width, height;
+        std::pair<int, int> window;
+        double scale;
+    };
+    for (const Display& d : {Display{1280, 1400, {640, 1136}, 2}, Display{1024, 768, {320, 568}, 1}}) {
+        SCOPED_TRACE(d.scale);
+        fs::remove_all(dataDir());
+        Window w;
+        ASSERT_NO_FATAL_FAILURE(open(w, d.width, d.height, {"--script", walkFile.string()}));
+        Headless& ref = w.ref;
+        Desktop& desk = w.desk;
+        ASSERT_TRUE(desk.until([&] { return desk.size() == d.window; }));
+        ASSERT_EQ(ref.walk(road, dir.path() / "shots"), "");
+        ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
+            << readFile(simulatorLog());
+        Picture got;
+        auto same = [&](const std::string& name, const std::vector<Band>& bands = kWhole) {
+            ref.driver().waitIdle();
+            Picture want = d.scale == 2 ? ref.picture() : ref.picture().halved();
+            bool ok = desk.waitForPicture(want, 0, 0, bands, d.scale == 2 ? 2 : 12, &got);
+            if (!ok) keep(got, want, artefacts, name);
+            return ok;
+        };
+        auto click = [&](const std::string& what) {
+            auto at = what == "navigation.back" ? ref.centreOf(what) : ref.centreOfText(what);
+            if (!at) return false;
+            desk.click(at->x * d.scale / 2, at->y * d.scale / 2);
+            ref.driver().tapAt({at->x / 2, at->y / 2});
+            ref.driver().waitIdle();
+            return true;
+        };
+        ASSERT_TRUE(same("pictures-large"));
+        // Left alone, the viewer puts its bar away: the window shows it gone, and a tap brings it back.
+        auto grid = ref.centreOfText("缩略图");
+        ASSERT_TRUE(grid);
+        ref.driver().wait(3.5);
+        ASSERT_TRUE(same("pictures-bar-away"));
+        desk.click(grid->x * d.scale / 2, grid->y * d.scale / 2);
+        ref.driver().tapAt({grid->x / 2, grid->y / 2});
+        ref.driver().wait(0.4);  // past the double tap's time, as the single tap waits for it
+        ASSERT_TRUE(same("pictures-bar-back"));
+        ASSERT_TRUE(click("缩略图"));
+        ASSERT_TRUE(ref.driver().findByTestId("photo.thumb.1"));
+        ASSERT_TRUE(same("pictures-grid")) << "the grid did not come";
+        auto thumb = ref.centreOf("photo.thumb.1");
+        ASSERT_TRUE(thumb);
+        desk.click(thumb->x * d.scale / 2, thumb->y * d.scale / 2);
+        ASSERT_TRUE(ref.driver().tapTestId("photo.thumb.1"));
+        ASSERT_TRUE(ref.driver().waitForText("2/6"));
+        ASSERT_TRUE(same("pictures-second"));
+        ASSERT_TRUE(click("navigation.back"));
+        ASSERT_TRUE(ref.driver().waitForText("查看地图"));
+        // The hotel's bar and its first lines (its pictures shrink a little differently at scale 1).
+        ASSERT_TRUE(same("pictures-closed", {{0, 0.11}})) << "返回 did not close the viewer";
+
+        desk.requestClose();
+        auto status = w.sim.waitExit(Clock::now() + kDeadline);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+    }
 }

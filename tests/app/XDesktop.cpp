@@ -6,9 +6,11 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace xdesk {
@@ -154,6 +156,15 @@ void Desktop::click(double x, double y) {
 void Desktop::key(Key k) {
     KeyCode code = XKeysymToKeycode(d->dpy, k == Key::Escape ? XK_Escape : XK_F12);
     XTestFakeKeyEvent(d->dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(d->dpy, code, False, CurrentTime);
+    XSync(d->dpy, False);
+}
+
+void Desktop::hold(Key k, double seconds) {
+    KeyCode code = XKeysymToKeycode(d->dpy, k == Key::Escape ? XK_Escape : XK_F12);
+    XTestFakeKeyEvent(d->dpy, code, True, CurrentTime);
+    XSync(d->dpy, False);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     XTestFakeKeyEvent(d->dpy, code, False, CurrentTime);
     XSync(d->dpy, False);
 }

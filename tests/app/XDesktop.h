@@ -102,6 +102,8 @@ public:
     void click(double x, double y);
     enum class Key { Escape, F12 };
     void key(Key k);
+    // Presses the key, keeps it down for seconds (the server repeats it as a held key does), lets go.
+    void hold(Key k, double seconds);
     // Gives every character of text that the keyboard lacks a key of its own (spare key codes), as
     // a keyboard layout would: done before the window's program starts, which reads the layout once.
     bool addKeysFor(const std::string& utf8);

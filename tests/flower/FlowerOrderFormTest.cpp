@@ -14,6 +14,7 @@
 #include "platform/services/AddressBook.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 
@@ -550,6 +551,34 @@ TEST_F(FlowerMessageTest, TheSignatureChoiceIsKeptBetweenVisits) {
     ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillMessageViewController>() != nullptr; }));
     EXPECT_FALSE(top<KXFlowerFillMessageViewController>()->checkBtn->isSelected());
     EXPECT_EQ(top<KXFlowerFillMessageViewController>()->textView->text(), "想你了");
+}
+
+TEST_F(FlowerMessageTest, SignatureAndCounterStandAboveTheKeyboardWhileTheMessageIsTyped) {
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.height);
+        reopenOn(screen);
+        signIn(kMember);
+        show(KXFlowerFillOrderViewController::create());
+        ASSERT_TRUE(tapId("flower.messageRow"));
+        ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillMessageViewController>() != nullptr; }));
+        auto page = top<KXFlowerFillMessageViewController>();
+        driver().typeText("生日快乐");
+        ASSERT_TRUE(page->textView->isFirstResponder());
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        const double keyboardTop = ui::Keyboard::shared().frame().y();
+        EXPECT_DOUBLE_EQ(keyboardTop, screen.height - 216);
+        for (const ui::View* v :
+             {static_cast<ui::View*>(page->checkBtn.get()), static_cast<ui::View*>(page->countLabel.get())}) {
+            gfx::Rect r = v->convertRectTo(v->bounds(), nullptr);
+            EXPECT_LE(r.maxY(), keyboardTop) << v->testId;
+            EXPECT_GE(r.y(), 64) << v->testId;
+        }
+        EXPECT_EQ(driver().drawnTextFault("署名"), "");
+        EXPECT_EQ(driver().drawnTextFault("4/250"), "");
+        // Where it stands, a tap takes the tick off.
+        ASSERT_TRUE(tapId("flower.signature"));
+        EXPECT_FALSE(page->checkBtn->isSelected());
+    }
 }
 
 TEST_F(FlowerMessageTest, TheSenderPageChecksANumberOnlyWhenOneIsGiven) {

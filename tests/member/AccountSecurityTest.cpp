@@ -15,6 +15,7 @@
 #include "member/KXMyInformationViewController.h"
 #include "member/KXPersonViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "sandbox/lib/Scripted.h"
@@ -287,6 +288,42 @@ TEST_F(PersonalDataTest, TheLongestNicknameReadsWholeOnceTyped) {
         EXPECT_EQ(nickField()->text(), nick);
         EXPECT_EQ(driver().drawnTextFault(nick), "");
         EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
+}
+
+// While the nickname is typed, 保存 and the field stand above the keyboard on both screens and take
+// the tap there; with the keyboard gone the button is back where it was laid.
+TEST_F(PersonalDataTest, SaveStandsAboveTheKeyboardWhileTheNicknameIsTyped) {
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        signIn("100861");
+        open();
+        auto inWindow = [](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+        const gfx::Rect laid = inWindow(*form->saveBtn);
+        setNick("小张");
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        const double keyboardTop = ui::Keyboard::shared().frame().y();
+        EXPECT_DOUBLE_EQ(keyboardTop, screen.height - 216);
+        EXPECT_GT(laid.maxY(), keyboardTop) << "laid where the keyboard comes";
+        for (const ui::View* v :
+             {static_cast<ui::View*>(form->saveBtn.get()), static_cast<ui::View*>(nickField().get())}) {
+            gfx::Rect r = inWindow(*v);
+            EXPECT_LE(r.maxY(), keyboardTop);
+            EXPECT_GE(r.y(), 64);
+        }
+        EXPECT_LE(inWindow(*form->tableView).maxY(), inWindow(*form->saveBtn).y());
+        EXPECT_EQ(driver().drawnTextFault("保  存"), "");
+
+        form->view()->endEditing(true);
+        driver().wait(0.5);
+        EXPECT_EQ(inWindow(*form->saveBtn), laid);
+
+        setNick("小张");
+        ASSERT_TRUE(tapText("保  存"));
+        ASSERT_TRUE(until([&] { return toastText() == "保存成功" || alertShown(); }));
+        EXPECT_EQ(toastText(), "保存成功") << alertMessage();
+        EXPECT_EQ(server->member("100861")->value("nickName", ""), "小张");
     }
 }
 

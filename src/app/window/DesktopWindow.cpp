@@ -158,6 +158,9 @@ int vt_window_poll(VtWindow* v, VtWindowEvent* e) {
                           : k == SDLK_F12       ? VT_KEY_F12
                                                 : 0;
                 if (!key) break;
+                // A key held down repeats; only the deleting one means it: a held Escape would go
+                // back once per repeat, past the first screen and out of the app.
+                if (s.key.repeat && key != VT_KEY_BACKSPACE) break;
                 e->type = VT_WINDOW_KEY;
                 e->key = key;
                 return 1;

@@ -11,10 +11,16 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
 
-gfx::Image imageWithNamedAutoLayout(const std::string& name) {
+std::string autoLayoutImageName(const std::string& name, const std::function<bool(const std::string&)>& has) {
     double h = mainScreenBounds().height();
-    if (h > 568 && h <= 667) return gfx::imageNamed(name + "_i6");
-    return gfx::imageNamed(name);
+    // Most pictures have no larger variant: the base one is drawn rather than a missing one.
+    if (h > 568 && h <= 667 && has(name + "_i6")) return name + "_i6";
+    return name;
+}
+
+gfx::Image imageWithNamedAutoLayout(const std::string& name) {
+    return gfx::imageNamed(
+        autoLayoutImageName(name, [](const std::string& n) { return gfx::ImageCatalog::shared().contains(n); }));
 }
 
 gfx::Image utilResizableImageWithCapInsets(const gfx::Image& image, const gfx::EdgeInsets& caps) {

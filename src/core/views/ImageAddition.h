@@ -12,8 +12,11 @@ class ImageView;
 }  // namespace ui
 
 // The named picture; on 4.7-inch screens (height above 568 and at most 667
-// points) the one named name + "_i6" instead.
+// points) the one named name + "_i6" instead, when there is one.
 gfx::Image imageWithNamedAutoLayout(const std::string& name);
+// The rule itself, for every loader of named pictures: the name to load on this screen, given
+// whether the loader has a picture of a name.
+std::string autoLayoutImageName(const std::string& name, const std::function<bool(const std::string&)>& has);
 // A copy whose middle stretches between the caps.
 gfx::Image utilResizableImageWithCapInsets(const gfx::Image& image, const gfx::EdgeInsets& caps);
 // The picture redrawn to fill the size exactly, at its own scale.

@@ -398,7 +398,9 @@ int KXProductDetailViewController::numberOfRowsInSection(ui::TableView& t, int s
 double KXProductDetailViewController::heightForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
     const double s = view()->bounds().width() / 320;
     if (&t == footTable.get()) return s * 246;
-    return ip.section == 0 && ip.row == 0 ? s * 182 : 44;
+    // The price row's content is laid in points, not scaled: a scaled row leaves a blank band
+    // under its quantity stepper on a wider screen.
+    return ip.section == 0 && ip.row == 0 ? 182 : 44;
 }
 
 std::shared_ptr<ui::TableViewCell> KXProductDetailViewController::cellForRowAtIndexPath(ui::TableView& t,

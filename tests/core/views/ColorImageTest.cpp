@@ -29,7 +29,7 @@ TEST(ColorHex, ReadsThreePairsWithTheGivenAlpha) {
     }
 }
 
-TEST(ImageAddition, PicksTheI6PictureOnlyOnFourPointSevenInchScreens) {
+TEST(ImageAddition, PicksTheI6PictureOnlyOnFourPointSevenInchScreensAndTheBaseWhereThereIsNone) {
     struct Case {
         gfx::Size screen;
         bool i6;
@@ -38,12 +38,23 @@ TEST(ImageAddition, PicksTheI6PictureOnlyOnFourPointSevenInchScreens) {
         testing::App app(testing::App::Options{c.screen});
         auto plain = gfx::Image::filled({10, 10}, gfx::Color::red());
         auto i6 = gfx::Image::filled({10, 10}, gfx::Color::blue());
+        auto alone = gfx::Image::filled({10, 10}, gfx::Color::green());
         gfx::ImageCatalog::shared().add("bg", plain);
         gfx::ImageCatalog::shared().add("bg_i6", i6);
-        auto picked = imageWithNamedAutoLayout("bg");
-        EXPECT_TRUE(picked.sharesPixelsWith(c.i6 ? i6 : plain)) << c.screen.height;
+        gfx::ImageCatalog::shared().add("top", alone);
+        EXPECT_TRUE(imageWithNamedAutoLayout("bg").sharesPixelsWith(c.i6 ? i6 : plain)) << c.screen.height;
+        EXPECT_TRUE(imageWithNamedAutoLayout("top").sharesPixelsWith(alone)) << c.screen.height;
         gfx::ImageCatalog::reset();
     }
+    // The app's own pictures: the lucky draw's have no larger variant and are drawn as they are.
+    testing::App app(testing::App::Options{{375, 667}});
+    for (const char* name : {"kj_i_top", "lucky_bg_2", "kj_f03"}) {
+        auto picked = imageWithNamedAutoLayout(name);
+        EXPECT_TRUE(picked.sharesPixelsWith(gfx::ImageCatalog::shared().find(name))) << name;
+        EXPECT_FALSE(picked.isNull()) << name;
+    }
+    EXPECT_TRUE(gfx::ImageCatalog::shared().missingNames().empty());
+    EXPECT_TRUE(imageWithNamedAutoLayout("banner").sharesPixelsWith(gfx::ImageCatalog::shared().find("banner_i6")));
 }
 
 TEST(ImageAddition, ScalingNeverEnlargesAndCoversTheTarget) {

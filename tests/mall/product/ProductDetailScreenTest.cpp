@@ -21,6 +21,7 @@
 #include "mall/product/KXProductDetailToolView.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "mall/product/KXProductServiceViewController.h"
+#include "mall/product/KXProductSummaryCell.h"
 #include "mall/product/KXQualityCell.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/AlertView.h"
@@ -144,6 +145,27 @@ TEST_F(ProductDetailScreenTest, TheProductIsShownFromItsRecordAndTheBarFadesInWi
     nav->popViewController(false);
     driver().wait(0.5);
     EXPECT_EQ(barAlpha(), 1);
+}
+
+// The price row's content is laid in points: on the wider screen the row under the quantity stepper
+// follows it as closely as on the narrow one, with no blank band between.
+TEST_F(ProductDetailScreenTest, TheRowUnderTheQuantityFollowsItOnBothScreens) {
+    for (const gfx::Size& size : kScreens) {
+        SCOPED_TRACE(size.width);
+        reopenOn(size);
+        open("100001");
+        showRows();
+        auto cell = std::dynamic_pointer_cast<KXProductSummaryCell>(screen->tableView->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        auto prompt = driver().findByText(screen->skuPromptText());
+        ASSERT_TRUE(prompt);
+        const double stepperFoot =
+            cell->quantityControl->convertRectTo(cell->quantityControl->bounds(), nullptr).maxY();
+        const double rowFoot = cell->convertRectTo(cell->bounds(), nullptr).maxY();
+        EXPECT_NEAR(rowFoot - stepperFoot, 32, 0.5);
+        EXPECT_TRUE(seen(screen->skuPromptText()));
+        screen.reset();
+    }
 }
 
 TEST_F(ProductDetailScreenTest, AFailedLoadLeavesTheScreenEmptyWithItsMessage) {
