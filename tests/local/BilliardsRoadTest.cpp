@@ -778,7 +778,7 @@ TEST_F(BilliardsRoadTest, AMemberWhoUpgradedOnlinePaysHerTableAndOpensAnother) {
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() && loadingDone(); }));
     ASSERT_TRUE(tapId("payment.checkOut"));
     ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
-    EXPECT_EQ(alertMessage(), "恭喜您已升级成锦葵坊会员!");
+    EXPECT_EQ(alertMessage(), "支付成功！");  // the wallet alone paid it
     closeAlert();
     // The gift page reads her record again: the card the server gave her is hers on the phone too.
     ASSERT_TRUE(untilSettled([&] {
@@ -796,7 +796,8 @@ TEST_F(BilliardsRoadTest, AMemberWhoUpgradedOnlinePaysHerTableAndOpensAnother) {
         req->UId = member;
         req->merId = "9001";
         req->btId = btId;
-        auto data = local::objectAt(replyOf(req), "data");
+        auto reply = replyOf(req);
+        auto data = local::objectAt(reply, "data");
         return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
     };
     auto open = [&](const std::string& btId) {

@@ -284,10 +284,10 @@ TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
     EXPECT_EQ(coupons(first), "1253");
     // The coupon bill names the ride's gift by the time the taxi orders show it called.
     ASSERT_EQ(code.rfind("TX20260101", 0), 0u) << code;
-    std::string called = "<not listed>";
-    for (const auto& o :
-         taxi(first, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}})["data"]["items"])
-        if (o.value("orderCode", "") == code) called = o.value("createdTime", "");
+    std::string listedAt = "<not listed>";
+    const Json rides = taxi(first, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+    for (const auto& o : rides["data"]["items"])
+        if (o.value("orderCode", "") == code) listedAt = o.value("createdTime", "");
     Json bill =
         send(first, "/user/queryUserVirtualAccountTradeStream.action",
              sign(first, "", {},
@@ -296,7 +296,7 @@ TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
     EXPECT_EQ(gift.value("tradeDescription", "") + " | " + gift.value("tradeAmount", "") + " | " +
                   gift.value("businessType", "") + " " + gift.value("tradeOrderNumber", ""),
               "打车订单赠送现金券 2026-01-01 08:00 | 3 | 22 2026-01-01 08:00");
-    EXPECT_EQ(called, "2026-01-01 08:00");
+    EXPECT_EQ(listedAt, "2026-01-01 08:00");
     close(first);
 
     Sandbox second = open();

@@ -553,4 +553,25 @@ TEST_F(StatementsTest, EachRowNamesTheCodeItsListShows) {
     close(s);
 }
 
+// A paid member an earlier version made without a card (an upgrade before cards came with it) has one
+// from the first time a start loads her, kept from then on.
+TEST_F(StatementsTest, APaidMemberKeptWithoutACardGetsOneWhenLoaded) {
+    std::string member;
+    {
+        Sandbox s = openSandbox();
+        Json record = sandbox::acct::newMemberRecord("13700000041");
+        record["userLevel"] = "1";
+        member = sandbox::acct::addMember(*s.server, record, "");
+        close(s);
+    }
+    Sandbox s = openSandbox();
+    s.token = s.server->createSession(member);
+    EXPECT_EQ(s.server->member(member)->value("memberCardNumber", ""), "880030000001");
+    close(s);
+    Sandbox again = openSandbox();
+    again.token = again.server->createSession(member);
+    EXPECT_EQ(again.server->member(member)->value("memberCardNumber", ""), "880030000001");
+    close(again);
+}
+
 }  // namespace sandboxtest

@@ -475,6 +475,15 @@ void registerMembershipRoutes(Server& server) {
     server.ledger().closeUnpaidAfter(cashier::kUpgrade,
                                      static_cast<double>(server.limit("upgradeUnpaidCloseMinutes", 120)) * 60,
                                      [&server](const PayableOrder& closed) { memberOrderClosed(server, closed); });
+    // A member an earlier version upgraded without a card gets one when first loaded.
+    server.onMemberLoaded([&server](const std::string& memberId) {
+        auto record = server.members().record(memberId);
+        if (!record || record->value("userLevel", std::string("0")) == "0" ||
+            !record->value("memberCardNumber", std::string()).empty())
+            return;
+        (*record)["memberCardNumber"] = newCardNumber(server);
+        server.members().put(std::move(*record));
+    });
     registerAcctActivationRoutes(server);
     registerAcctPurchaseRoutes(server);
     registerAcctPortalRoutes(server);
