@@ -73,6 +73,15 @@ std::optional<AccountRows::Json> AccountRows::order(const std::string& orderId) 
     return rowFromCbor(r.text(0));
 }
 
+std::optional<AccountRows::Json> AccountRows::orderByCode(const std::string& orderCode) const {
+    std::lock_guard lock(mu_);
+    if (orderCode.empty() || !readyLocked(false)) return std::nullopt;
+    SqlStatement r(state_.handle(), "SELECT body FROM member_orders ORDER BY seq DESC");
+    while (r.step())
+        if (auto o = rowFromCbor(r.text(0)); o && o->value("orderCode", std::string()) == orderCode) return o;
+    return std::nullopt;
+}
+
 bool AccountRows::setOrderStatus(const std::string& orderId, const std::string& status, bool paidStays) {
     StateUnit unit(state_);
     auto found = order(orderId);

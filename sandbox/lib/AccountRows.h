@@ -36,6 +36,8 @@ public:
     // ----- membership orders, each the object the routes made, keyed by its "orderId"
     void addOrder(const Json& order);
     std::optional<Json> order(const std::string& orderId) const;
+    // The order of a code, newest first (membership orders are few; the codes have no index).
+    std::optional<Json> orderByCode(const std::string& orderCode) const;
     // Sets the order's "status"; false when there is no such order, or it is paid and `paidStays`.
     bool setOrderStatus(const std::string& orderId, const std::string& status, bool paidStays = false);
     // Every order, in the order they were placed.

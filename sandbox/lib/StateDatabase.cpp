@@ -472,20 +472,38 @@ bool TablesOnUse::ready(bool make) {
     return true;
 }
 
+namespace {
+
+std::set<std::string> columnsOf(sqlite3* db, const std::string& table, const std::string& what) {
+    std::set<std::string> have;
+    sqlite3_stmt* q = nullptr;
+    const std::string info = "PRAGMA table_info(" + table + ")";
+    if (sqlite3_prepare_v2(db, info.c_str(), -1, &q, nullptr) != SQLITE_OK)
+        throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) have.insert(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+    return have;
+}
+
+}  // namespace
+
+bool renameColumns(sqlite3* db, const std::string& table,
+                   const std::vector<std::pair<std::string, std::string>>& renames, const std::string& what) {
+    const std::set<std::string> have = columnsOf(db, table, what);
+    bool renamed = false;
+    for (const auto& [from, to] : renames) {
+        if (!have.count(from) || have.count(to)) continue;
+        execStateSql(db, ("ALTER TABLE " + table + " RENAME COLUMN " + from + " TO " + to).c_str(), what);
+        renamed = true;
+    }
+    return renamed;
+}
+
 bool addMissingColumns(sqlite3* db, const std::string& table,
                        const std::vector<std::pair<std::string, std::string>>& columns, const std::string& what) {
-    std::set<std::string> have;
-    {
-        sqlite3_stmt* q = nullptr;
-        const std::string info = "PRAGMA table_info(" + table + ")";
-        if (sqlite3_prepare_v2(db, info.c_str(), -1, &q, nullptr) != SQLITE_OK)
-            throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(q)) == SQLITE_ROW)
-            have.insert(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
-        sqlite3_finalize(q);
-        if (rc != SQLITE_DONE) throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
-    }
+    const std::set<std::string> have = columnsOf(db, table, what);
     bool added = false;
     for (const auto& [name, declaration] : columns) {
         if (have.count(name)) continue;

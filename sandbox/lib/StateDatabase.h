@@ -193,6 +193,11 @@ private:
 bool addMissingColumns(sqlite3* db, const std::string& table,
                        const std::vector<std::pair<std::string, std::string>>& columns, const std::string& what);
 
+// Renames in `table` each column (old name, new name) an earlier file still has by its old name;
+// answers whether one was renamed. Throws naming `what`.
+bool renameColumns(sqlite3* db, const std::string& table,
+                   const std::vector<std::pair<std::string, std::string>>& renames, const std::string& what);
+
 // A store's tables, made at their first use and again after a rollback that may have undone their
 // making. Used under the database's lock.
 class TablesOnUse {

@@ -8,6 +8,8 @@
 #include "HttpKit/Local/LocalReply.h"
 #include "HttpKit/Local/MemberCardPayRequest.h"
 #include "LocalTestEnv.h"
+#include "account/KXSiRedPacketsViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "core/Constants.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/ScreenNames.h"
@@ -26,6 +28,9 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/RefreshFooter.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/Payment.h"
 
 namespace billiardsroad {
 
@@ -347,7 +352,7 @@ TEST_F(BilliardsRoadTest, NothingChosenBuysNothingAndARefusalKeepsTheChoice) {
 }
 
 TEST_F(BilliardsRoadTest, APageOfRefusedDrinksEndsTheListInsteadOfAskingOnAndOn) {
-    auto table = openTable("900105");
+    auto table = openTable("900104");
     auto drinks = DrinksListViewController::create();
     drinks->setMerId("9001");
     drinks->setOrderId(*table->OrderId);
@@ -656,7 +661,7 @@ TEST_F(BilliardsRoadTest, TheCardChoiceOffersThreeDarkRedButtons) {
 }
 
 TEST_F(BilliardsRoadTest, TheHostRefusesACardThatIsNotTheMembersOwn) {
-    auto table = openTable("900105");
+    auto table = openTable("900104");
     closeTable(*table);
     auto settle = MemberCardPayRequest::create();
     local::prepareEnvelope(*settle, MemberCardPayRequest::url());
@@ -672,7 +677,7 @@ TEST_F(BilliardsRoadTest, TheHostRefusesACardThatIsNotTheMembersOwn) {
     check->cardNo = "8800200501";
     EXPECT_EQ(text(replyOf(check), "msg"), "该会员卡不属于当前用户");
     // The order stays unpaid and the other card untouched.
-    EXPECT_EQ(tableInfo("900105")->OrderStatus, "0");
+    EXPECT_EQ(tableInfo("900104")->OrderStatus, "0");
 }
 
 TEST_F(BilliardsRoadTest, AFailedReloadSaysSoAndKeepsThePayButtonOff) {
@@ -766,6 +771,88 @@ TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain)
             nav->popToRootViewController(false);
             driver().wait(0.3);
         }
+}
+
+// A member who became a paid member online has a card from then on, as her record says: her table's
+// card check asks with it, the card holds nothing, so the cashier takes the bill from her wallet, the
+// table is paid and free, she can open another, and her wallet's row names the table's order by its
+// own code under the name the card's payment has too.
+TEST_F(BilliardsRoadTest, AMemberWhoUpgradedOnlinePaysHerTableAndOpensAnother) {
+    const std::string member = sandbox::acct::addMember(*server, sandbox::acct::newMemberRecord("13712340001"), "");
+    signInHere(member);
+    server->ledger().setWallet(member, 30000);
+    ASSERT_FALSE(fnd::hasLength(KXUserInfo::getUserInfo()->number));
+
+    // Upgraded without the gift insurance, paid from the wallet at the cashier.
+    nav->pushViewController(KXUpdateToOfficialUserViewController::create(), false);
+    ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+    ASSERT_TRUE(tapText("我不需要保险"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() && loadingDone(); }));
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "支付成功！");  // the wallet alone paid it
+    closeAlert();
+    // The gift page reads her record again: the card the server gave her is hers on the phone too.
+    ASSERT_TRUE(untilSettled([&] {
+        auto me = KXUserInfo::getUserInfo();
+        return top<KXSiRedPacketsViewController>() && me && fnd::hasLength(me->number) && loadingDone();
+    }));
+    const std::string card = *KXUserInfo::getUserInfo()->number;
+    EXPECT_EQ(card, server->member(member)->value("memberCardNumber", ""));
+    nav->popToRootViewController(false);
+
+    // Table 900104 played an hour, then closed and paid.
+    auto ask = [&](const std::string& btId) {
+        auto req = BilliardsTableInfoRequest::create();
+        local::prepareEnvelope(*req, BilliardsTableInfoRequest::url());
+        req->UId = member;
+        req->merId = "9001";
+        req->btId = btId;
+        auto reply = replyOf(req);
+        auto data = local::objectAt(reply, "data");
+        return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
+    };
+    auto open = [&](const std::string& btId) {
+        auto req = BilliardsOpenTableRequest::create();
+        local::prepareEnvelope(*req, BilliardsOpenTableRequest::url());
+        req->uId = member;
+        req->merId = "9001";
+        req->btId = btId;
+        req->mobile = "13712340001";
+        return replyOf(req);
+    };
+    ASSERT_TRUE(local::envelopeSucceeded(open("900104")));
+    auto table = ask("900104");
+    ASSERT_TRUE(table && fnd::hasLength(table->OrderId));
+    later(3600);
+    auto close = CloseTableRequest::create();
+    local::prepareEnvelope(*close, CloseTableRequest::url());
+    close->uId = member;
+    close->merId = "9001";
+    close->btId = "900104";
+    close->orId = *table->OrderId;
+    ASSERT_TRUE(local::envelopeSucceeded(replyOf(close)));
+
+    auto pay = KXOrderPayViewController::create();
+    pay->setBilliardsTableInfo(ask("900104"));
+    nav->pushViewController(pay, false);
+    ASSERT_TRUE(untilSettled([&] { return pay->myOrderInfo && loadingDone(); }));
+    EXPECT_EQ(pay->bdMoney->text(), "￥45.00");
+    EXPECT_EQ(pay->bdCash->text(), "15");
+    ASSERT_TRUE(tapText("确认支付"));
+    // Her card holds nothing: straight on to the cashier, with no refusal of the card.
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() && loadingDone(); }));
+    EXPECT_EQ(sent(kCardPath, "data"), R"({"cardno":")" + card + R"("})");
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
+    EXPECT_EQ(sandbox::walletCents(*server, member), 15500);
+
+    // Paid: the table is free, and another opens.
+    EXPECT_EQ(ask("900104")->OrderId, "");
+    EXPECT_TRUE(local::envelopeSucceeded(open("900101")));
+    const auto rows = server->ledger().movements(member, false);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().note.description, "台球订单支付 " + *table->OrderId);
 }
 
 }  // namespace billiardsroad

@@ -36,13 +36,17 @@ const std::string kLedgerPlacingTimes =
 const std::string kLedgerFirst =
     kLedgerPlacingTimes + " ALTER TABLE ledger_orders DROP COLUMN placed_ms; DROP TABLE ledger_credits;";
 
+// And the mall's: the builds of 2026-12-14 named an order line's attribute text `specification`.
+const std::string kMallSpecification = " ALTER TABLE order_lines RENAME COLUMN attributes_text TO specification;";
+
 struct Layout {
     const char* what;
     std::string sql;
 };
 
-// Every layout the folder's travel orders and ledger have had, oldest first.
+// Every layout the folder's travel orders, ledger and mall have had, oldest first.
 const std::vector<Layout> kLayouts = {
+    {"the mall's lines with a specification", kLedgerFirst + kTravelRecordsOnly + kMallSpecification},
     {"the first ledger, travel records alone", kLedgerFirst + kTravelRecordsOnly},
     {"orders with placing times", kLedgerPlacingTimes + kTravelRecordsOnly},
     {"close reasons and part refunds", kLedgerNoJournal + kTravelRecordsOnly},
@@ -56,7 +60,7 @@ const std::vector<Layout> kLayouts = {
 class EarlierFoldersTest : public TravelSandboxTest {
 protected:
     // The folder every case starts from: a hotel order awaiting payment (880001), a cancelled one
-    // (880002) and a flight held for 张伟 (880003, 2020.00).
+    // (880002), a flight held for 张伟 (880003, 2020.00) and three bottles of water from the mall.
     void SetUp() override {
         TravelSandboxTest::SetUp();
         Sandbox first = openSandbox();
@@ -67,6 +71,7 @@ protected:
                   "200");
         flight = bookFlight(first);
         ASSERT_EQ(flight.value("orderId", ""), "880003");
+        water = placeWater(first)["orderCode"];
         close(first);
     }
     // A copy of that folder with `sql` run on its database.
@@ -82,7 +87,17 @@ protected:
     Json payPart(Sandbox& s, const std::string& amount) {
         return confirm(s, "02", "880003", flight.value("orderCode", ""), amount, "30.000000", "ZFB_APP");
     }
+    Json placeWater(Sandbox& s) { return tool(s, "/sandbox/mall/orders/place?member=100861&skus=100343001:3")["data"]; }
+    // The codes of the mall's order list, as the member reads it.
+    std::string mallList(Sandbox& s) {
+        Json listed = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "10"}, {"type", "0"}});
+        if (!listed["data"].is_array()) return listed.dump();
+        std::string out;
+        for (const auto& o : listed["data"]) out += o.value("orderCode", "") + ";";
+        return out;
+    }
     Json flight;
+    Json water;
 };
 
 // Each business's first request over the folder is refused; the flights, hotels and payments asked
@@ -102,6 +117,10 @@ TEST_F(EarlierFoldersTest, TheRequestAfterARefusedFirstOneGoesThrough) {
          },
          "订单当前状态不能取消"},
         {"payments", [this](Sandbox& s) { return payPart(s, "20.200000"); }, "订单金额不符"},
+        // Two phones at 991 coupons each, when the member holds 1,247.
+        {"the mall",
+         [this](Sandbox& s) { return tool(s, "/sandbox/mall/orders/place?member=100861&skus=100044004:2"); },
+         "您的现金券不足"},
     };
     for (const Layout& layout : kLayouts)
         for (const First& first : firsts) {
@@ -121,6 +140,15 @@ TEST_F(EarlierFoldersTest, TheRequestAfterARefusedFirstOneGoesThrough) {
             EXPECT_EQ(wallet(s), "296.50");
             Json detail = call(s, "/order/getOrderDetail.action", "03", {{"orderId", "880001"}});
             EXPECT_EQ(detail["data"].value("orderStatusDesc", ""), "待付款") << detail.dump();
+
+            const std::string listed = mallList(s);
+            EXPECT_NE(listed.find(water.get<std::string>()), std::string::npos) << listed;
+            const Json placed = placeWater(s);
+            ASSERT_TRUE(placed.is_object()) << placed.dump();
+            EXPECT_NE(mallList(s).find(placed.value("orderCode", "")), std::string::npos);
+            const Json cases = call(s, "/afterSeller/getReturnFlowList.action", "01",
+                                    {{"pageNo", "1"}, {"pageSize", "10"}, {"operationType", "1"}});
+            EXPECT_EQ(cases.value("status", ""), "200") << cases.dump();
             close(s);
         }
 }

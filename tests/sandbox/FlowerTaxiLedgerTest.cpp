@@ -282,8 +282,12 @@ TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
     Json paid = confirm(first, "22", fare.value("orderId", ""), code, "35.350000", "15.350000", "vtr_wallet");
     ASSERT_EQ(paid["status"], "200") << paid.dump();
     EXPECT_EQ(coupons(first), "1253");
-    // The coupon bill names the ride's gift by the ride's code.
+    // The coupon bill names the ride's gift by the time the taxi orders show it called.
     ASSERT_EQ(code.rfind("TX20260101", 0), 0u) << code;
+    std::string listedAt = "<not listed>";
+    const Json rides = taxi(first, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+    for (const auto& o : rides["data"]["items"])
+        if (o.value("orderCode", "") == code) listedAt = o.value("createdTime", "");
     Json bill =
         send(first, "/user/queryUserVirtualAccountTradeStream.action",
              sign(first, "", {},
@@ -291,7 +295,8 @@ TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
     const Json& gift = bill["data"]["items"][0];
     EXPECT_EQ(gift.value("tradeDescription", "") + " | " + gift.value("tradeAmount", "") + " | " +
                   gift.value("businessType", "") + " " + gift.value("tradeOrderNumber", ""),
-              "打车订单赠送现金券 " + code + " | 3 | 22 " + code);
+              "打车订单赠送现金券 2026-01-01 08:00 | 3 | 22 2026-01-01 08:00");
+    EXPECT_EQ(listedAt, "2026-01-01 08:00");
     close(first);
 
     Sandbox second = open();

@@ -661,12 +661,13 @@ TEST_F(PromoLedgerTest, AnUpgradeIsPaidOnceWhateverOrdersWereOpened) {
     const Json later = upgrade()["data"];
     ASSERT_NE(later.value("orderId", ""), earlier.value("orderId", ""));
     EXPECT_EQ(wallet(s), "300.00");
-    // Codes of the day they were made; the wallet bill names the replaced order's part coming back.
+    // Codes of the day they were made; the wallet bill names the replaced order's part coming back by
+    // the member's card, which no upgrade changes.
     EXPECT_EQ(earlier.value("orderCode", ""), "UP202601010001");
     EXPECT_EQ(later.value("orderCode", ""), "UP202601010002");
     EXPECT_EQ(billRows(s, false, 2), (std::vector<std::string>{
-                                         "会员升级订单关闭退款 UP202601010001 | +40.00 | 会员升级 UP202601010001",
-                                         "会员升级订单支付 UP202601010001 | -40.00 | 会员升级 UP202601010001",
+                                         "会员升级订单关闭退款 8800100861 | +40.00 | 会员升级 8800100861",
+                                         "会员升级订单支付 8800100861 | -40.00 | 会员升级 8800100861",
                                      }));
     Json replaced = payFromWallet(s, earlier, "100.000000");
     EXPECT_EQ(replaced["status"], "300");
@@ -678,7 +679,7 @@ TEST_F(PromoLedgerTest, AnUpgradeIsPaidOnceWhateverOrdersWereOpened) {
     EXPECT_EQ(coupons(s), "1080");
     EXPECT_EQ((*s.server->member(kMember))["userLevel"], "1");
     EXPECT_EQ(billRows(s, true, 1),
-              std::vector<std::string>{"升级正式会员赠送现金券 UP202601010002 | 1000 | 02 UP202601010002"});
+              std::vector<std::string>{"升级正式会员赠送现金券 8800100861 | 1000 | 02 8800100861"});
 
     // Upgraded: neither the replaced order, nor one an earlier server kept open, nor a new one.
     sandbox::PayableOrder kept;

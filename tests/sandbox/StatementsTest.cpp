@@ -4,9 +4,11 @@
 // made when the sandbox first loads the member, so the first balance read already holds them.
 #include "TravelSandbox.h"
 #include "sandbox/lib/routes/Account.h"
+#include "sandbox/lib/routes/AccountState.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace sandboxtest {
 
@@ -455,8 +457,10 @@ TEST_F(StatementsTest, EveryStatementAddsUpToItsBalance) {
     rows = asMember(s, newcomer, "/user/queryUserVirtualAccountTradeStream.action", "", {},
                     Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
     ASSERT_EQ(rows.size(), 2u) << rows.dump();
-    EXPECT_EQ(couponRow(rows[0]), "升级正式会员赠送现金券 " + upgradeCode + " | 2026-01-01 08:05:00 | 1000");
-    EXPECT_EQ(rows[0].value("tradeOrderNumber", ""), upgradeCode);
+    // Named by the card she now has, as her record shows it.
+    EXPECT_EQ(couponRow(rows[0]), "升级正式会员赠送现金券 880030000001 | 2026-01-01 08:05:00 | 1000");
+    EXPECT_EQ(rows[0].value("tradeOrderNumber", ""), "880030000001");
+    EXPECT_EQ(s.server->member(newcomer)->value("memberCardNumber", ""), "880030000001");
 
     // 张伟 pays 266.70 and 10 coupons: 100.00 from the wallet, the rest by card; the wine is refunded
     // (56.24 back to the wallet, its 7 coupons back).
@@ -476,6 +480,98 @@ TEST_F(StatementsTest, EveryStatementAddsUpToItsBalance) {
     ASSERT_EQ(tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + caseCode).value("status", ""), "200");
     EXPECT_EQ(both(s, "100861"), "282.74 / 1247 = 282.74 / 1247");
     close(s);
+}
+
+// Each row names its order by the code that business's list holds: a table's cashier order by the
+// table's order under the name the card's payment has too, tickets by their ticket order, a card bought
+// online by the card it made, whose number and password reach the buyer's phone and activate it.
+TEST_F(StatementsTest, EachRowNamesTheCodeItsListShows) {
+    Sandbox s = openOnDevice();
+    std::mutex mu;
+    std::vector<std::string> messages;
+    s.server->setTextMessageListener([&](const std::string& to, const std::string& text) {
+        std::lock_guard lock(mu);
+        messages.push_back(to + " " + text);
+    });
+    auto newestRow = [&] { return walletPage(s, 1)[0].value("tradeDescription", ""); };
+
+    // The table: 45.00 from the wallet, its 15 coupons held by its cashier order.
+    const std::string table = playAnHour(s);
+    Json made = tableOrder(s, table);
+    ASSERT_EQ(made.value("code", -1), 0) << made.dump();
+    Json paid = confirm(s, "08", made["data"].value("c2b_order_id", ""), made["data"].value("c2b_trade_no", ""),
+                        "45.000000", "45.000000", "vtr_wallet");
+    ASSERT_EQ(paid.value("status", ""), "200") << paid.dump();
+    Json listed =
+        billiards(s, "GetOrderList", Json{{"uId", kMember}, {"status", 1}, {"pageIndex", 1}, {"pageSize", 20}});
+    ASSERT_FALSE(listed["data"].empty()) << listed.dump();
+    EXPECT_EQ(listed["data"][0].value("OrderId", ""), table);
+    EXPECT_EQ(newestRow(), "台球订单支付 " + table);
+    EXPECT_EQ(couponPage(s, 1)[0].value("tradeDescription", ""), "台球订单抵扣 " + table);
+
+    // Tickets for one, paid from the wallet: named as the ticket list names them, and paid "钱包支付".
+    Json bought = buyTickets(s, 1);
+    ASSERT_EQ(bought.value("code", -1), 0) << bought.dump();
+    paid = confirm(s, "08", bought["data"].value("c2b_order_id", ""), bought["data"].value("c2b_trade_no", ""),
+                   "180.000000", "180.000000", "vtr_wallet");
+    ASSERT_EQ(paid.value("status", ""), "200") << paid.dump();
+    Json tickets = travelOrders(s);
+    ASSERT_EQ(tickets["data"].size(), 1u) << tickets.dump();
+    EXPECT_EQ(tickets["data"][0].value("payWay", ""), "钱包支付");
+    EXPECT_EQ(newestRow(), "商家订单支付 " + tickets["data"][0].value("tId", ""));
+
+    // A card for 13912345678, paid from the wallet of the member signed in.
+    s.server->withState([](Json& root) {
+        sandbox::acct::accountState(root)["verifiedBuyers"]["13912345678"] = true;
+        return 0;
+    });
+    Json card = send(s, "/order/buy_card_online.action",
+                     sign(s, "",
+                          {{"phone", "13912345678"},
+                           {"invitationCode", "VT2026"},
+                           {"name", "李雷"},
+                           {"sex", "M"},
+                           {"hasPolicy", "0"}}))["data"];
+    paid = confirm(s, "01", card.value("orderId", ""), card.value("orderCode", ""), "100.000000", "100.000000",
+                   "vtr_wallet");
+    ASSERT_EQ(paid.value("status", ""), "200") << paid.dump();
+    EXPECT_EQ(newestRow(), "会员卡订单支付 880030000001");
+    std::string told;
+    {
+        std::lock_guard lock(mu);
+        ASSERT_EQ(messages.size(), 1u);
+        told = messages[0];
+    }
+    const std::string opening = "13912345678 恭喜您购卡成功！您的锦葵坊会员卡号为880030000001，初始密码为";
+    ASSERT_EQ(told.rfind(opening, 0), 0u) << told;
+    const std::string password = told.substr(opening.size(), 6);
+    EXPECT_EQ(told.substr(opening.size() + 6), "，请登录锦葵坊激活会员卡。");
+    Json activation = send(s, "/user/activateUserStepOne.action",
+                           sign(s, "", {{"memberCardNumber", "880030000001"}, {"memberCardPassword", password}}));
+    EXPECT_EQ(activation.value("status", ""), "200") << activation.dump();
+    EXPECT_EQ(activation["data"].value("memberCardNumber", ""), "880030000001");
+    close(s);
+}
+
+// A paid member an earlier version made without a card (an upgrade before cards came with it) has one
+// from the first time a start loads her, kept from then on.
+TEST_F(StatementsTest, APaidMemberKeptWithoutACardGetsOneWhenLoaded) {
+    std::string member;
+    {
+        Sandbox s = openSandbox();
+        Json record = sandbox::acct::newMemberRecord("13700000041");
+        record["userLevel"] = "1";
+        member = sandbox::acct::addMember(*s.server, record, "");
+        close(s);
+    }
+    Sandbox s = openSandbox();
+    s.token = s.server->createSession(member);
+    EXPECT_EQ(s.server->member(member)->value("memberCardNumber", ""), "880030000001");
+    close(s);
+    Sandbox again = openSandbox();
+    again.token = again.server->createSession(member);
+    EXPECT_EQ(again.server->member(member)->value("memberCardNumber", ""), "880030000001");
+    close(again);
 }
 
 }  // namespace sandboxtest

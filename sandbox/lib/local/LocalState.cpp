@@ -184,16 +184,25 @@ void LocalState::followPayments() {
         if (o2o.empty() || !s->ownRecordKept(o2o)) throw paidOrderUnknown();
         s->markPaid(o2o, paidWayText(s->server_.ledger(), po));
     });
-    // The member's statements name a bill by the number the order list shows, not the cashier's.
+    // The member's statements name an order by the number its list shows, not the cashier's: a bill
+    // by its O2O number, tickets by their ticket order's, a table's cashier order by the table's, under
+    // the name the table's card payment has too.
     server_.ledger().showCodes(cashier::kLocal, [weak](const std::string& trade) {
-        std::string o2o;
+        Ledger::Shown shown;
         if (auto s = weak.lock())
             s->withDb([&](sqlite3* db) {
-                SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_trade = ?");
+                SqlStatement q(db,
+                               "SELECT o2o, kind, json_extract(detail, '$.table') FROM local_orders WHERE "
+                               "c2b_trade = ?");
                 q.bind(1, trade);
-                if (q.step()) o2o = q.text(0);
+                if (!q.step()) return;
+                shown.code = q.text(0);
+                const std::string kind = q.text(1);
+                const auto table = q.optText(2);
+                if (kind == "travel") shown.code = "T" + shown.code;
+                if (kind == "billiards" && table && !table->empty()) shown = Ledger::Shown(*table, "台球");
             });
-        return o2o;
+        return shown;
     });
     // Bills, tickets and tables' cashier orders left unpaid close; a table stays open to be paid.
     server_.ledger().closeUnpaidAfter(cashier::kLocal,

@@ -153,6 +153,11 @@ CREATE TABLE IF NOT EXISTS stock_taken (
   pieces INTEGER NOT NULL CHECK (pieces >= 0));
 )SQL";
 
+// The builds of 2026-12-14 named an order line's attribute text `specification`.
+void upgradeMallTables(sqlite3* db) {
+    renameColumns(db, "order_lines", {{"specification", "attributes_text"}}, "mall state");
+}
+
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
@@ -176,13 +181,22 @@ MallState::MallState(const Catalogue& catalogue, StateHold state, const Json& se
       clock_(std::move(clock)),
       state_(std::move(state)),
       mu_(state_->mutex()),
+      tables_(*state_, kMallSchema, "mall state", upgradeMallTables),
       statements_(std::make_unique<SqlStatementCache>()) {
     // A new database's tables and seeded carts are written as one.
     StateUnit unit(*state_);
-    state_->apply("mall state", kMallSchema);
+    tables_.ready(true);
     db_ = state_->handle();
     seed();
 }
+
+class MallState::Held {
+public:
+    explicit Held(const MallState& state) : lock_(state.mu_) { state.tables_.ready(true); }
+
+private:
+    std::lock_guard<std::recursive_mutex> lock_;
+};
 
 void MallState::seed() {
     StateUnit unit(*state_);
@@ -215,23 +229,23 @@ MallState::~MallState() {
 }
 
 void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     fn(db_);
 }
 
 void MallState::withTables(TablesOnUse& tables, const std::function<void(sqlite3*)>& fn) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     tables.ready(true);
     fn(db_);
 }
 
 void MallState::withStatements(const std::function<void(sqlite3*, SqlStatementCache&)>& fn) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     fn(db_, *statements_);
 }
 
 void MallState::inTransaction(const std::function<void(sqlite3*)>& fn) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     fn(db_);
     tx.commit();
@@ -260,7 +274,7 @@ std::string MallState::now() const {
 // ---- carts ----
 
 std::vector<CartEntry> MallState::cart(const std::string& memberId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(db_, "SELECT sku_id, quantity FROM cart_lines WHERE member_id = ? ORDER BY added");
     q.bind(1, memberId);
     std::vector<CartEntry> out;
@@ -269,7 +283,7 @@ std::vector<CartEntry> MallState::cart(const std::string& memberId) const {
 }
 
 std::int64_t MallState::cartPieces(const std::string& memberId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(db_, "SELECT COALESCE(SUM(quantity), 0) FROM cart_lines WHERE member_id = ?");
     q.bind(1, memberId);
     return q.step() ? q.integer(0) : 0;
@@ -312,7 +326,7 @@ std::string MallState::addToCart(const std::string& memberId, const std::string&
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku) return "商品不存在";
     if (quantity < 1) return "商品数量不正确";
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     std::int64_t held = cartQuantityOf(db_, memberId, skuId).value_or(0);
     if (auto why = stockRefusal(*sku, held + quantity); !why.empty()) return why;
@@ -330,7 +344,7 @@ std::string MallState::addToCart(const std::string& memberId, const std::string&
 }
 
 std::string MallState::setCartQuantity(const std::string& memberId, const std::string& skuId, std::int64_t quantity) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
@@ -343,7 +357,7 @@ std::string MallState::setCartQuantity(const std::string& memberId, const std::s
 
 std::string MallState::replaceCartSku(const std::string& memberId, const std::string& skuId,
                                       const std::string& newSkuId, std::int64_t quantity) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
@@ -378,7 +392,7 @@ std::string MallState::replaceCartSku(const std::string& memberId, const std::st
 
 std::string MallState::removeFromCart(const std::string& memberId, const std::vector<std::string>& skuIds) {
     if (skuIds.empty()) return "请选择要删除的商品";
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     for (const auto& id : skuIds)
         if (!cartQuantityOf(db_, memberId, id)) return "购物车中没有该商品";
@@ -389,7 +403,7 @@ std::string MallState::removeFromCart(const std::string& memberId, const std::ve
 }
 
 void MallState::replaceCart(const std::string& memberId, const std::vector<CartEntry>& lines) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ?");
     d.bind(1, memberId).run();
@@ -407,7 +421,7 @@ void MallState::replaceCart(const std::string& memberId, const std::vector<CartE
 // ---- pricing and placing ----
 
 std::int64_t MallState::stockLeftTaken(const std::string& skuId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     return stockTaken(db_, skuId);
 }
 
@@ -471,7 +485,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
     if (!order.refusal.empty() || order.stores.empty()) throw std::invalid_argument("an order that was refused");
     std::int64_t mainId = 0;
     {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         StateTransaction tx(db_, "mall state");
         std::string at = now();
         std::string day = at.substr(0, 4) + at.substr(5, 2) + at.substr(8, 2);
@@ -554,7 +568,7 @@ void MallState::registerPayable(const OrderRow&) {
 // ---- reading orders ----
 
 std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement m(
         *statements_, db_,
         "SELECT order_id, order_code, member_id, status, goods_cents, delivery_cents, total_cents, points, paid, "
@@ -653,7 +667,7 @@ std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter)
 
 std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter, std::int64_t offset,
                                         std::int64_t limit) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     const char* sql = nullptr;
     switch (filter) {
         case 1:
@@ -687,7 +701,7 @@ std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter,
 }
 
 std::optional<MallState::Located> MallState::locate(const std::string& code) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(
         db_,
         "SELECT o.order_id, o.parent_id, o.member_id, COALESCE(p.deleted, o.deleted) FROM orders o LEFT JOIN "
@@ -722,7 +736,7 @@ std::optional<OrderRow> MallState::orderByCode(const std::string& code) const {
 std::optional<OrderRow> MallState::orderById(const std::string& memberId, const std::string& orderId) const {
     std::optional<std::string> code;
     {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, orderId);  // a text that is not an id matches nothing
         if (q.step()) code = q.text(0);
@@ -733,7 +747,7 @@ std::optional<OrderRow> MallState::orderById(const std::string& memberId, const 
 std::vector<OrderRow> MallState::unpaidOrders() const {
     std::vector<std::int64_t> ids;
     {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         SqlStatement q(db_, "SELECT order_id FROM orders WHERE parent_id IS NULL AND paid = 0 AND status IN (10, 11)");
         while (q.step()) ids.push_back(q.integer(0));
     }
@@ -744,7 +758,7 @@ std::vector<OrderRow> MallState::unpaidOrders() const {
 }
 
 std::vector<StatusChange> MallState::history(const std::string& code) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(
         db_,
         "SELECT o.order_code, h.from_status, h.to_status, h.actor, h.note, h.at FROM order_status_history h JOIN "
@@ -803,7 +817,7 @@ OrderAction MallState::act(const std::string& memberId, const std::optional<Loca
     }
     Located at = *where;
     {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         StateTransaction tx(db_, "mall state");
         std::string refusal = step(at);
         if (!refusal.empty()) {
@@ -877,7 +891,7 @@ OrderAction MallState::confirmReceipt(const std::string& memberId, const std::st
 OrderAction MallState::confirmReceiptById(const std::string& memberId, const std::string& orderId) {
     std::optional<std::string> code;
     {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, orderId);
         if (q.step()) code = q.text(0);
@@ -911,13 +925,13 @@ OrderAction MallState::remind(const std::string& memberId, const std::string& co
 bool MallState::markPaid(const std::string& codeOrId) {
     auto at = locate(codeOrId);
     if (!at) {
-        std::lock_guard lock(mu_);
+        Held locked(*this);
         SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, codeOrId);
         if (q.step()) at = locate(q.text(0));
     }
     if (!at) return false;
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     if (!orderstatus::buyerMayCancel(statusOf(db_, at->mainId))) return false;
     for (auto [id, status] : targetsOf(db_, at->mainId, 0))
@@ -932,7 +946,7 @@ bool MallState::markPaid(const std::string& codeOrId) {
 bool MallState::ship(const std::string& code) {
     auto at = locate(code);
     if (!at) return false;
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     bool any = false;
     for (auto [id, status] : targetsOf(db_, at->mainId, at->childId))
@@ -948,7 +962,7 @@ bool MallState::ship(const std::string& code) {
 std::optional<RefundedWhole> MallState::closeRefundedWhole(const std::string& childCode) {
     auto at = locate(childCode);
     if (!at || !at->childId) return std::nullopt;
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     const int was = statusOf(db_, at->childId);
     if (was < 0) return std::nullopt;
@@ -978,7 +992,7 @@ std::optional<RefundedWhole> MallState::closeRefundedWhole(const std::string& ch
 bool MallState::forceStatus(const std::string& code, int status) {
     auto at = locate(code);
     if (!at) return false;
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     StateTransaction tx(db_, "mall state");
     for (auto [id, old] : targetsOf(db_, at->mainId, at->childId)) setChildStatus(id, status, "sandbox", "set");
     if (at->childId)
@@ -1017,7 +1031,7 @@ Json commentParsedBody(const std::string& text) {
 
 std::string MallState::addComment(const std::string& memberId, const std::string& code, const std::string& skuId,
                                   bool followUp, const Json& body, std::int64_t& commentId) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     auto order = orderOf(memberId, code);
     if (!order) return "订单不存在";
     CommentFoundLine found = commentFindLine(*order, code, skuId);
@@ -1059,7 +1073,7 @@ CommentRow commentRowOf(const Q& q) {
 }  // namespace
 
 std::vector<CommentRow> MallState::productComments(const std::string& productId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(
         db_, (std::string(kCommentSelect) + "WHERE l.product_id = ? AND c.follow_up = 0 ORDER BY c.comment_id DESC")
                  .c_str());
@@ -1070,7 +1084,7 @@ std::vector<CommentRow> MallState::productComments(const std::string& productId)
 }
 
 std::vector<CommentRow> MallState::followUpsOf(std::int64_t commentId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(db_, (std::string(kCommentSelect) +
                          "WHERE c.follow_up = 1 AND c.line_id = (SELECT line_id FROM comments WHERE comment_id = ?) "
                          "ORDER BY c.comment_id")
@@ -1083,7 +1097,7 @@ std::vector<CommentRow> MallState::followUpsOf(std::int64_t commentId) const {
 
 std::vector<CommentRow> MallState::memberComments(const std::string& memberId, const std::string& code,
                                                   const std::optional<std::string>& skuId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     auto order = orderOf(memberId, code);
     if (!order) return {};
     std::vector<CommentRow> rows;
@@ -1103,7 +1117,7 @@ std::vector<CommentRow> MallState::memberComments(const std::string& memberId, c
 
 std::string MallState::addClaim(const std::string& memberId, const std::string& code, const std::string& skuId,
                                 const Json& body, std::int64_t& claimId) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     auto order = orderOf(memberId, code);
     if (!order) return "订单不存在";
     CommentFoundLine found = commentFindLine(*order, code, skuId);
@@ -1122,7 +1136,7 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
 }
 
 bool MallState::addClaimStep(const std::string& memberId, const std::string& operation, const std::string& content) {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(db_, "SELECT claim_id, body FROM claims WHERE member_id = ? ORDER BY claim_id DESC LIMIT 1");
     q.bind(1, memberId);
     if (!q.step()) return false;
@@ -1137,7 +1151,7 @@ bool MallState::addClaimStep(const std::string& memberId, const std::string& ope
 }
 
 std::optional<ClaimRow> MallState::claim(const std::string& memberId, std::int64_t claimId) const {
-    std::lock_guard lock(mu_);
+    Held locked(*this);
     SqlStatement q(
         db_, "SELECT claim_id, line_id, member_id, body, created_at FROM claims WHERE claim_id = ? AND member_id = ?");
     q.bind(1, claimId).bind(2, memberId);

@@ -305,6 +305,10 @@ private:
     std::function<double()> clock_;
     StateHold state_;
     std::recursive_mutex& mu_;  // the database's
+    // The tables, brought up to date over an earlier file's, made again after a rollback undid it.
+    mutable TablesOnUse tables_;
+    // The state's lock with its tables made: how every operation starts.
+    class Held;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqlStatementCache> statements_;  // the order reads', under mu_
 };

@@ -535,13 +535,15 @@ void Ledger::showCodes(int cashierType, ShownCode shown) {
 MoveNote Ledger::shownNote(int cashierType, MoveNote note) const {
     auto it = shownCodes_.find(cashierType);
     if (it == shownCodes_.end() || note.orderCode.empty()) return note;
-    std::string shown = it->second(note.orderCode);
-    if (shown.empty() || shown == note.orderCode) return note;
-    const std::string tail = " " + note.orderCode;
+    Shown shown = it->second(note.orderCode);
     std::string& text = note.description;
+    if (!shown.name.empty() && !note.business.empty() && text.rfind(note.business, 0) == 0)
+        text.replace(0, note.business.size(), shown.name);
+    if (shown.code.empty() || shown.code == note.orderCode) return note;
+    const std::string tail = " " + note.orderCode;
     if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-        text.replace(text.size() - note.orderCode.size(), note.orderCode.size(), shown);
-    note.orderCode = std::move(shown);
+        text.replace(text.size() - note.orderCode.size(), note.orderCode.size(), shown.code);
+    note.orderCode = std::move(shown.code);
     return note;
 }
 

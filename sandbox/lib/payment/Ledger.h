@@ -188,8 +188,13 @@ public:
 
     // ----- the journal: every movement of an account, written in the transaction of its change
     // The code a business shows its member for an order of the type, given the cashier's code ("":
-    // the same); the statement names the order by it.
-    using ShownCode = std::function<std::string(const std::string& orderCode)>;
+    // the same); the statement names the order by it, and by the business's own name where the order's
+    // list has one of its own (a table's "台球" rather than the merchants' "商家").
+    struct Shown {
+        Shown(std::string c = {}, std::string n = {}) : code(std::move(c)), name(std::move(n)) {}
+        std::string code, name;
+    };
+    using ShownCode = std::function<Shown(const std::string& orderCode)>;
     void showCodes(int cashierType, ShownCode shown);
     // The member's movements of the wallet (or the coupons), newest first.
     std::vector<Movement> movements(const std::string& memberId, bool coupons) const;

@@ -1433,7 +1433,13 @@ void registerTravel(Server& server, const Local& st) {
                               {"tickets", issued}});
         });
 
-    auto travelInfo = [](const LocalOrderRow& r) {
+    // Paid, the way it was paid, as a table's reads.
+    auto travelInfo = [&server](const LocalOrderRow& r) {
+        std::string payWay = "待支付";
+        if (r.status == 1) {
+            auto po = server.ledger().find(cashier::kLocal, r.payId);
+            payWay = po ? paidWayText(server.ledger(), *po) : r.amount > 0 ? "在线支付" : "现金券支付";
+        }
         const Json& dt = r.detail;
         return Json{{"useDate", dt.value("useDate", "")},
                     {"merchantLogo", r.merLogo},
@@ -1446,9 +1452,7 @@ void registerTravel(Server& server, const Local& st) {
                     {"coupon", std::to_string(r.coupons)},
                     {"isComment", r.commented ? "1" : "0"},
                     {"orderDate", chinaTime(r.created)},
-                    {"payWay", r.status != 1  ? "待支付"
-                               : r.amount > 0 ? "在线支付"
-                                              : "现金券支付"}};
+                    {"payWay", payWay}};
     };
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTravelOrders", true,

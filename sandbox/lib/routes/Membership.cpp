@@ -50,6 +50,52 @@ std::string memberOrderCode(Json& s, const char* prefix, double now) {
     return buf;
 }
 
+// A number for a card the club makes (a paid upgrade, a card sold online): twelve digits, as the
+// activation form asks, from a run of its own, never one the stock or a member holds already.
+std::string newCardNumber(Server& server) {
+    for (;;) {
+        std::string number = server.withState([](Json& root) {
+            Json& s = acct::accountState(root);
+            Json& next = s["nextCardNumber"];
+            if (!next.is_number_integer()) next = 880030000001LL;
+            const long long n = next.get<long long>();
+            next = n + 1;
+            return s["cards"].contains(std::to_string(n)) ? std::string() : std::to_string(n);
+        });
+        if (!number.empty() && !acct::memberIdByCard(server, number)) return number;
+    }
+}
+
+// A card sold online is made once it is paid: a card of the stock awaiting its activation, its number
+// and first password sent to the buyer's phone.
+void issueSoldCard(Server& server, const Json& order, double now) {
+    const std::string reserved = order.value("cardNumber", std::string());
+    const std::string number = reserved.empty() ? newCardNumber(server) : reserved;
+    const std::string password = server.randomness().digits(6);
+    std::time_t secs = static_cast<std::time_t>(now) + 8 * 3600 + 365 * 24 * 3600;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char deadline[16];
+    std::strftime(deadline, sizeof deadline, "%Y-%m-%d", &tm);
+    const bool insured = order.value("hasPolicy", std::string()) == "1";
+    Json card{{"memberCardNumber", number},
+              {"passwordHash", acct::passwordEntry(server, password)},
+              {"status", "0"},
+              {"memberCardId", order.value("orderId", std::string())},
+              {"policyType", "0"},
+              {"insuranceTypeCode", insured ? order.value("policyType", std::string()) : std::string("PA001")},
+              {"deadline", deadline},
+              {"agency_id", ""},
+              {"company_id", ""}};
+    server.withState([&](Json& root) {
+        acct::accountState(root)["cards"][number] = std::move(card);
+        return 0;
+    });
+    server.sentTextMessage(
+        order.value("phone", std::string()),
+        "恭喜您购卡成功！您的锦葵坊会员卡号为" + number + "，初始密码为" + password + "，请登录锦葵坊激活会员卡。");
+}
+
 // Marks a card or upgrade order paid; an upgrade makes its member a paid member with the upgrade's
 // cash coupons, credited once per order. Runs inside the payment's request, so the member, the
 // coupons and the order's status commit with the payment or not at all; an order that reads paid
@@ -66,10 +112,17 @@ void memberOrderPaid(Server& server, const PayableOrder& paid) {
         auto record = memberId.empty() ? std::nullopt : server.members().record(memberId);
         if (!record) throw paidOrderUnknown();
         (*record)["userLevel"] = "1";
+        // A paid member has a card: the tables, tickets and pay codes ask for its number.
+        if (record->value("memberCardNumber", std::string()).empty()) {
+            const std::string reserved = order->value("cardNumber", std::string());
+            (*record)["memberCardNumber"] = reserved.empty() ? newCardNumber(server) : reserved;
+        }
+        const std::string card = record->value("memberCardNumber", std::string());
         server.members().put(std::move(*record));
-        server.ledger().creditCouponsOnce(
-            memberId, 1000, "upgrade-gift:" + paid.orderId,
-            MoveNote{"会员升级", "升级正式会员赠送现金券 " + paid.orderCode, paid.orderCode});
+        server.ledger().creditCouponsOnce(memberId, 1000, "upgrade-gift:" + paid.orderId,
+                                          MoveNote{"会员升级", "升级正式会员赠送现金券 " + card, card});
+    } else if (order->value("kind", std::string()) == "card") {
+        issueSoldCard(server, *order, server.now());
     }
     rows.setOrderStatus(paid.orderId, "paid");
 }
@@ -261,6 +314,8 @@ void registerAcctPurchaseRoutes(Server& server) {
             !acct::validResidentId(ctx.field("idCardNum")))
             return refuse("300", "身份证号码不正确");
         bool insured = ctx.field("hasPolicy") == "1";
+        // The card's number is the order's from the start: the buyer's statement names the card by it.
+        const std::string card = newCardNumber(ctx.server);
         Json placed;
         Json reply = ctx.server.withState([&](Json& root) -> Json {
             Json& s = acct::accountState(root);
@@ -278,7 +333,9 @@ void registerAcctPurchaseRoutes(Server& server) {
                        {"phone", phone},
                        {"kind", "card"},
                        {"sex", sex},
-                       {"hasPolicy", insured ? "1" : "0"}};
+                       {"hasPolicy", insured ? "1" : "0"},
+                       {"policyType", insured ? ctx.field("policyType") : std::string()},
+                       {"cardNumber", card}};
             placed = order;
             return Context::ok(Json{{"orderId", order["orderId"]},
                                     {"orderCode", code},
@@ -310,6 +367,9 @@ void registerAcctPurchaseRoutes(Server& server) {
                 // The upgrade codes the sex as a number: 1 男, 0 女.
                 if (sex != "1" && sex != "0") return refuse("300", "性别不正确");
             }
+            // The card the member is given once paid, named from the start by the statement's rows.
+            std::string card = ctx.member ? ctx.member->value("memberCardNumber", std::string()) : std::string();
+            if (card.empty()) card = newCardNumber(ctx.server);
             Json placed;
             Json reply = ctx.server.withState([&](Json& root) -> Json {
                 Json& s = acct::accountState(root);
@@ -323,7 +383,8 @@ void registerAcctPurchaseRoutes(Server& server) {
                            {"userId", ctx.userId},
                            {"kind", "upgrade"},
                            {"sex", sex},
-                           {"isBuyPolicy", insured ? "1" : "0"}};
+                           {"isBuyPolicy", insured ? "1" : "0"},
+                           {"cardNumber", card}};
                 placed = order;
                 return Context::ok(Json{{"orderId", order["orderId"]},
                                         {"orderCode", code},
@@ -399,14 +460,30 @@ void memberOrderClosed(Server& server, const PayableOrder& closed) {
 }
 
 void registerMembershipRoutes(Server& server) {
-    for (int type : {cashier::kCard, cashier::kUpgrade})
+    for (int type : {cashier::kCard, cashier::kUpgrade}) {
         server.ledger().onPaid(type, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
+        // No list shows a membership order: the statements name the card it gives, which the member's
+        // record and the purchase's message show.
+        server.ledger().showCodes(type, [&server](const std::string& code) {
+            auto order = server.accountRows().orderByCode(code);
+            return Ledger::Shown(order ? order->value("cardNumber", std::string()) : std::string());
+        });
+    }
     server.ledger().closeUnpaidAfter(cashier::kCard,
                                      static_cast<double>(server.limit("cardUnpaidCloseMinutes", 120)) * 60,
                                      [&server](const PayableOrder& closed) { memberOrderClosed(server, closed); });
     server.ledger().closeUnpaidAfter(cashier::kUpgrade,
                                      static_cast<double>(server.limit("upgradeUnpaidCloseMinutes", 120)) * 60,
                                      [&server](const PayableOrder& closed) { memberOrderClosed(server, closed); });
+    // A member an earlier version upgraded without a card gets one when first loaded.
+    server.onMemberLoaded([&server](const std::string& memberId) {
+        auto record = server.members().record(memberId);
+        if (!record || record->value("userLevel", std::string("0")) == "0" ||
+            !record->value("memberCardNumber", std::string()).empty())
+            return;
+        (*record)["memberCardNumber"] = newCardNumber(server);
+        server.members().put(std::move(*record));
+    });
     registerAcctActivationRoutes(server);
     registerAcctPurchaseRoutes(server);
     registerAcctPortalRoutes(server);

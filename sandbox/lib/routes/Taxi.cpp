@@ -5,6 +5,8 @@
 #include "sandbox/lib/routes/Routes.h"
 #include "sandbox/lib/taxi/TaxiRides.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -200,17 +202,36 @@ void taxiRouteByBusiness(Server& server, const std::string& path, Handler taxi) 
 
 }  // namespace
 
+// The taxi orders draw no code of a ride: its rows name it by the time the list shows it called.
+std::string rideShownAs(Server& server, const std::string& code) {
+    std::string shown;
+    sqlite3* db = server.stateDatabase().handle();
+    sqlite3_stmt* q = nullptr;
+    // No ride yet, no table: nothing to name.
+    if (sqlite3_prepare_v2(db, "SELECT createdAt FROM taxi_rides WHERE orderCode = ?", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) shown = taxiTime(static_cast<double>(sqlite3_column_int64(q, 0)) / 1000.0);
+    }
+    sqlite3_finalize(q);
+    return shown;
+}
+
 void registerTaxiRoutes(Server& server) {
     auto side = std::make_shared<TaxiSide>(server);
+    server.ledger().showCodes(cashier::kTaxi,
+                              [&server](const std::string& code) { return Ledger::Shown(rideShownAs(server, code)); });
     // Also a ride paid after a restart: the ledger keeps the order, this finishes the ride. Its coupons
     // are credited once, keyed by the ride.
     server.ledger().onPaid(cashier::kTaxi, [side, &server](const PayableOrder& paid) {
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
         if (!end || *end || !side->get().markPaid(id)) throw paidOrderUnknown();
-        if (paid.points > 0)
+        if (paid.points > 0) {
+            std::string shown = rideShownAs(server, paid.orderCode);
+            if (shown.empty()) shown = paid.orderCode;
             server.ledger().creditCouponsOnce(paid.memberId, paid.points, orderGiftKey("taxi", paid.orderId),
-                                              MoveNote{"打车", "打车订单赠送现金券 " + paid.orderCode, paid.orderCode});
+                                              MoveNote{"打车", "打车订单赠送现金券 " + shown, shown});
+        }
     });
     auto ridesOf = [side](const Context& ctx) -> TaxiRides& {
         TaxiRides& rides = side->get();
