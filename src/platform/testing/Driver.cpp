@@ -756,7 +756,9 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
     }
     // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
     // sliding row, cut by the row's edge where the screen ends).
-    if (!containsWithSlack(window_->bounds(), seen)) problems.push_back("off the screen");
+    // The screen's edge, like a clip's, cuts no ink within the leading.
+    const gfx::Rect seenInk{seen.x(), seen.y() + leading, seen.width(), std::max(0.0, seen.height() - 2 * leading)};
+    if (!containsWithSlack(window_->bounds(), seenInk)) problems.push_back("off the screen");
     seen = seen.intersection(window_->bounds());
     std::vector<std::shared_ptr<ui::View>> order;
     collect(window_, order);

@@ -144,6 +144,8 @@ TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     cover->setBackgroundColor(gfx::Color::white());
     root->addSubview(cover);
     root->addSubview(label("首页", {10, 555, 100, 20}));
+    // Only its leading passes the screen's foot (a tab bar's title): its glyphs are all on the screen.
+    root->addSubview(label("购物车", {120, 552, 60, 17}, 12));
     auto field = ui::TextField::create(gfx::Rect{10, 300, 60, 30});
     field->setPlaceholder("请输入真实姓名和证件号码");
     root->addSubview(field);
@@ -159,6 +161,7 @@ TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     EXPECT_PRED2(has, d.drawnTextFault("月份"), "clipped by View");
     EXPECT_PRED2(has, d.drawnTextFault("用户须知:"), "covered by View");
     EXPECT_PRED2(has, d.drawnTextFault("首页"), "off the screen");
+    EXPECT_EQ(d.drawnTextFault("购物车"), "");
     EXPECT_PRED2(has, d.drawnTextFault("请输入真实姓名和证件号码"), "cut short");
     EXPECT_PRED2(has, d.drawnTextFault("被挡住"), "hidden under View");
     EXPECT_EQ(d.drawnTextFault("不存在"), "\"不存在\" is not on screen");
