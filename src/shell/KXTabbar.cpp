@@ -33,6 +33,10 @@ void KXTabbar::draw(gfx::Context& ctx, const gfx::Rect&) {
     KXTabbarBaseView::drawItems(ctx, items, bounds().width(), currentIndex, normalColor, selectedColor, false);
 }
 
+std::vector<ui::View::PaintedText> KXTabbar::paintedTexts() const {
+    return KXTabbarBaseView::paintedItems(items, bounds().width(), currentIndex);
+}
+
 void KXTabbar::touchesEnded(const ui::Touches& touches, const ui::Event&) {
     if (!isSubTabbar || touches.empty() || items.empty()) return;
     double w = bounds().width() / static_cast<double>(items.size());

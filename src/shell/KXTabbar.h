@@ -28,6 +28,7 @@ public:
     void cleanSelectStaus();
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
     // A touch selects by its place, not by the control's tracking.
     void touchesBegan(const ui::Touches&, const ui::Event&) override {}
     void touchesMoved(const ui::Touches&, const ui::Event&) override {}

@@ -54,6 +54,36 @@ void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
     drawItems(ctx, items, bounds().width(), currentIndex, normalColor, selectedColor, true);
 }
 
+namespace {
+// An item's title as the bar draws it.
+gfx::TextLayout itemTitle(const KXTabbarItem& item, double w, const gfx::Color& color) {
+    gfx::TextLayout title(item.title, gfx::Font::system(12), color);
+    title.setAlignment(gfx::TextAlignment::Center);
+    title.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    title.setMaxWidth(w);
+    title.setMaxHeight(14);
+    title.setNumberOfLines(1);
+    return title;
+}
+double pictureTop(const gfx::Size& ps) { return ((48 - ps.height) / 2 - 6) * MainScreen::factor(); }
+}  // namespace
+
+std::vector<ui::View::PaintedText> KXTabbarBaseView::paintedItems(
+    const std::vector<std::shared_ptr<KXTabbarItem>>& items, double barWidth, int64_t currentIndex) {
+    std::vector<PaintedText> out;
+    if (items.empty()) return out;
+    const double w = barWidth / static_cast<double>(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& item = *items[i];
+        if (item.title.empty()) continue;
+        const gfx::Image& pic = currentIndex == item.index ? item.selectImage : item.normalImage;
+        gfx::Size ps = pic.isNull() ? gfx::Size{} : pic.size();
+        out.push_back(paintedText(itemTitle(item, w, gfx::Color::black()),
+                                  {w * static_cast<double>(i), pictureTop(ps) + ps.height + 4}));
+    }
+    return out;
+}
+
 void KXTabbarBaseView::drawItems(gfx::Context& ctx, const std::vector<std::shared_ptr<KXTabbarItem>>& items,
                                  double barWidth, int64_t currentIndex, const gfx::Color& normalColor,
                                  const gfx::Color& selectedColor, bool dots) {
@@ -67,14 +97,9 @@ void KXTabbarBaseView::drawItems(gfx::Context& ctx, const std::vector<std::share
         const gfx::Image& pic = selected ? item->selectImage : item->normalImage;
         gfx::Size ps = pic.isNull() ? gfx::Size{} : pic.size();
         double px = w * static_cast<double>(i) + (w - ps.width) / 2;
-        double py = ((48 - ps.height) / 2 - 6) * s;
+        double py = pictureTop(ps);
         if (!pic.isNull()) ctx.drawImage(pic, gfx::Rect{px, py, ps.width, ps.height}, 1);
-        gfx::TextLayout title(item->title, gfx::Font::system(12), selected ? selectedColor : normalColor);
-        title.setAlignment(gfx::TextAlignment::Center);
-        title.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-        title.setMaxWidth(w);
-        title.setMaxHeight(14);
-        title.setNumberOfLines(1);
+        gfx::TextLayout title = itemTitle(*item, w, selected ? selectedColor : normalColor);
         ctx.drawText(title, gfx::Point{w * static_cast<double>(i), py + ps.height + 4});
         if (dots && item->hasNew) {
             gfx::Image dot = kitImageWithNamedAutoLayout("h_icon3");

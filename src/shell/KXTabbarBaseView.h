@@ -38,6 +38,12 @@ public:
     static void drawItems(gfx::Context& ctx, const std::vector<std::shared_ptr<KXTabbarItem>>& items, double barWidth,
                           int64_t currentIndex, const gfx::Color& normalColor, const gfx::Color& selectedColor,
                           bool dots);
+    // The titles drawItems paints, for what reads the drawn screen.
+    static std::vector<PaintedText> paintedItems(const std::vector<std::shared_ptr<KXTabbarItem>>& items,
+                                                 double barWidth, int64_t currentIndex);
+    std::vector<PaintedText> paintedTexts() const override {
+        return paintedItems(items, bounds().width(), currentIndex);
+    }
     void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
     void touchesBegan(const ui::Touches&, const ui::Event&) override {}
     void touchesMoved(const ui::Touches&, const ui::Event&) override {}

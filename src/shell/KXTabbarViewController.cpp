@@ -47,7 +47,8 @@ void KXTabbarViewController::viewDidLoad() {
         double s = MainScreen::factor();
         auto b = view()->bounds();
         tabbar = KXTabbarBaseView::create(gfx::Rect{0, b.height() - kBarHeight * s, b.width(), kBarHeight * s});
-        tabbar->setBackgroundColor(gfx::Color::clear());
+        // White under its white picture: the bar hides what scrolls under it.
+        tabbar->setBackgroundColor(gfx::Color::white());
         tabbar->normalColor = gfx::Color{0.5, 0.5, 0.5, 1};
         tabbar->selectedColor = gfx::Color::fromHex("AD1F24", 1);
         tabbar->backgroudImage = kitImage("store_bg_tab");

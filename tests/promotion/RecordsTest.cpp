@@ -123,15 +123,23 @@ TEST_F(RecordsTest, AReplyForTheEarlierTabNeverFillsTheChosenOne) {
     EXPECT_EQ(records->heightForRowAtIndexPath(*records->tableView, {0, 4}), 75);
 }
 
+// Both lines of the received sentence are drawn whole under the picture, on either screen.
 TEST_F(RecordsTest, EmptyTabsSayWhatToDo) {
-    open("100863");
-    EXPECT_EQ(labelText("records.empty"), "你还没收到过红包哦,\n 赶快通知小伙伴么一起玩现金券红包吧");
-    EXPECT_EQ(labelText("records.count"), "0");
-    EXPECT_EQ(labelText("records.points"), "0");
-    switchTab(1);
-    ASSERT_TRUE(untilSettled([&] { return !records->isLoading; }));
-    EXPECT_EQ(labelText("records.empty"), "你还没发过红包哦，赶快去发一个吧");
-    EXPECT_TRUE(shows("发出现金券"));
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        const std::string size = screen.width == 320 ? "small" : "wide";
+        reopenOn(screen);
+        open("100863");
+        EXPECT_EQ(labelText("records.empty"), "你还没收到过红包哦,\n 赶快通知小伙伴么一起玩现金券红包吧");
+        EXPECT_EQ(labelText("records.count"), "0");
+        EXPECT_EQ(labelText("records.points"), "0");
+        shotWhole(size + "-redpacket-records-empty");
+        switchTab(1);
+        ASSERT_TRUE(untilSettled([&] { return !records->isLoading; }));
+        EXPECT_EQ(labelText("records.empty"), "你还没发过红包哦，赶快去发一个吧");
+        EXPECT_TRUE(shows("发出现金券"));
+        shotWhole(size + "-redpacket-records-empty-sent");
+    }
 }
 
 TEST_F(RecordsTest, AFailedPageKeepsTheRowsAndStopsPaging) {

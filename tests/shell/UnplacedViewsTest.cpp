@@ -90,3 +90,19 @@ TEST_F(ShellTestEnv, SubTabBarSelectsFromTheThirdIndex) {
     bar->cleanSelectStaus();
     EXPECT_EQ(bar->currentIndex, -1);
 }
+
+// The bar paints its titles itself; the drawn-text check reads them, so a title past its slot is cut.
+TEST_F(ShellTestEnv, ATabBarTitlePastItsSlotIsReadAsCut) {
+    auto bar = KXTabbar::create(gfx::Rect{0, 100, 120, 48});
+    app->window().addSubview(bar);
+    std::vector<std::shared_ptr<KXTabbarItem>> items;
+    for (const char* title : {"机票", "国际及港澳台机票"}) {
+        auto item = KXTabbarItem::create();
+        item->title = title;
+        items.push_back(item);
+    }
+    bar->setItems(items);
+    const std::string fault = driver().checkDrawnText(*bar);
+    EXPECT_NE(fault.find("\"国际及港澳台机票\": cut short"), std::string::npos) << fault;
+    EXPECT_EQ(fault.find("\"机票\""), std::string::npos) << fault;
+}

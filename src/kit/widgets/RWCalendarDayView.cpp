@@ -54,21 +54,36 @@ void RWCalendarDayView::drawBackground(gfx::Context& ctx) {
     ctx.drawImage(tag, bounds());
 }
 
-void RWCalendarDayView::drawDayNumber(gfx::Context& ctx) {
+std::vector<RWCalendarDayView::Placed> RWCalendarDayView::dayTexts() const {
+    std::vector<Placed> out;
     gfx::Rect b = bounds();
     auto place = [&](const std::string& text, const gfx::Font& font, const gfx::Color& color, double dy) {
         gfx::TextLayout l(text, font, color);
         gfx::Size s = l.size();
-        l.draw(ctx, {std::ceil(b.midX() - s.width / 2), std::ceil(b.midY() - s.height / 2) + dy});
+        out.push_back({std::move(l), {std::ceil(b.midX() - s.width / 2), std::ceil(b.midY() - s.height / 2) + dy}});
     };
     if (selectionState_ == Chosen) {
         gfx::Font font = gfx::Font::systemWithWeight(12, gfx::FontWeight::Light);
         place(labelText.value_or(""), font, gfx::Color::white(), -8);
         if (descText) place(*descText, font, gfx::Color::white(), 8);
-        return;
+        return out;
     }
     place(labelText.value_or(""), gfx::Font::systemWithWeight(15, gfx::FontWeight::Light),
           textColorForState(selectionState_), 0);
+    return out;
+}
+
+void RWCalendarDayView::drawDayNumber(gfx::Context& ctx) {
+    for (const auto& t : dayTexts()) t.layout.draw(ctx, t.origin);
+}
+
+std::vector<ui::View::PaintedText> RWCalendarDayView::paintedTexts() const {
+    std::vector<PaintedText> out;
+    // A subclass draws itself.
+    if (typeid(*this) != typeid(RWCalendarDayView)) return out;
+    for (const auto& t : dayTexts())
+        if (!t.layout.text().empty()) out.push_back(paintedText(t.layout, t.origin));
+    return out;
 }
 
 void RWCalendarDayView::drawBorders(gfx::Context& ctx) {

@@ -2,8 +2,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 // One day of the range calendar, drawn by hand: the day number or 今天 / 明天 /
@@ -49,7 +51,15 @@ public:
     // Main text colours by state.
     static gfx::Color textColorForState(int32_t state);
 
+    std::vector<PaintedText> paintedTexts() const override;
+
 private:
+    struct Placed {
+        gfx::TextLayout layout;
+        gfx::Point origin;
+    };
+    // The number (or its word) and a chosen day's tag as drawn.
+    std::vector<Placed> dayTexts() const;
     fnd::Calendar calendar_;
     fnd::Date dayAsDate_;
     int32_t selectionState_ = Plain;

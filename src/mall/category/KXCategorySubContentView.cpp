@@ -50,20 +50,34 @@ void KXCategorySubContentView::tapAction(ui::GestureRecognizer& tap) {
     if (auto d = delegate.lock()) d->contentViewDidSelectAtIndex(index);
 }
 
+std::pair<gfx::TextLayout, gfx::Point> KXCategorySubContentView::tileName(size_t i) const {
+    const gfx::Rect tile = tileRect(static_cast<int64_t>(i), bounds().width());
+    gfx::TextLayout name(items[i] ? items[i]->cate_name.value_or("") : std::string(), gfx::Font::system(14),
+                         gfx::Color::black());
+    name.setMaxWidth(tile.width());
+    name.setMaxHeight(kTileHeight);
+    name.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    name.setAlignment(gfx::TextAlignment::Center);
+    const double th = name.size().height;
+    return {std::move(name), {tile.x(), tile.y() + (kTileHeight - th) / 2}};
+}
+
 void KXCategorySubContentView::draw(gfx::Context& ctx, const gfx::Rect& rect) {
     ui::View::draw(ctx, rect);
     const double width = bounds().width();
     const gfx::Image frame = kitImage("cate_frame").resizable({5, 5, 5, 5});
     for (size_t i = 0; i < items.size(); ++i) {
-        gfx::Rect tile = tileRect(static_cast<int64_t>(i), width);
-        ctx.drawImage(frame, tile);
-        gfx::TextLayout name(items[i] ? items[i]->cate_name.value_or("") : std::string(), gfx::Font::system(14),
-                             gfx::Color::black());
-        name.setMaxWidth(tile.width());
-        name.setMaxHeight(kTileHeight);
-        name.setLineBreakMode(gfx::LineBreakMode::CharWrap);
-        name.setAlignment(gfx::TextAlignment::Center);
-        const double th = name.size().height;
-        ctx.drawText(name, {tile.x(), tile.y() + (kTileHeight - th) / 2});
+        ctx.drawImage(frame, tileRect(static_cast<int64_t>(i), width));
+        auto [name, at] = tileName(i);
+        ctx.drawText(name, at);
     }
+}
+
+std::vector<ui::View::PaintedText> KXCategorySubContentView::paintedTexts() const {
+    std::vector<PaintedText> out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto [name, at] = tileName(i);
+        if (!name.text().empty()) out.push_back(paintedText(name, at));
+    }
+    return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 class KXMallCategoryInfo;
@@ -46,4 +48,9 @@ public:
 
     void tapAction(ui::GestureRecognizer& tap);
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
+
+private:
+    // Tile i's name as drawn, with its top-left.
+    std::pair<gfx::TextLayout, gfx::Point> tileName(size_t i) const;
 };

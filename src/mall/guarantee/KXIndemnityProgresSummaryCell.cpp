@@ -24,7 +24,8 @@ KXIndemnityProgresSummaryCell::KXIndemnityProgresSummaryCell(std::string reuseId
     textLabel()->setFont(gfx::Font::system(14));
     textLabel()->setTextColor(gfx::Color::whiteLevel(0.2));
     textLabel()->setNumberOfLines(0);
-    textLabel()->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    // A name past its two lines ends in "…": broken by characters, the third line would go unseen.
+    textLabel()->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     auto label = [&](const gfx::Rect& frame, double white) {
         auto l = ui::Label::create(frame);
         l->setFont(gfx::Font::system(14));
@@ -81,7 +82,6 @@ namespace {
 // The name as its label wraps it, and the height of two of its lines.
 double wrappedNameHeight(const std::string& name) {
     gfx::TextLayout layout(name, gfx::Font::system(14));
-    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
     layout.setMaxWidth(MainScreen::factor() * 216);
     return std::ceil(layout.size().height);
 }

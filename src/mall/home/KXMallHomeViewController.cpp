@@ -120,6 +120,8 @@ void KXMallHomeViewController::loadView() {
     collectionView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     collectionView->setBackgroundColor(kBackground);
     collectionView->alwaysBounceVertical = true;
+    // The tab bar lies over the screen's foot: the list's end scrolls up clear of it.
+    collectionView->setContentInset({0, 0, 48 * MainScreen::factor(), 0});
     collectionView->testId = "mallhome.collection";
     auto& c = *collectionView;
     c.registerCell("default", [] { return ui::CollectionViewCell::create("default"); });

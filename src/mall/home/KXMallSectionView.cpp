@@ -41,10 +41,17 @@ std::pair<gfx::Point, gfx::Point> KXMallSectionView::rightLine() const {
 void KXMallSectionView::draw(gfx::Context& ctx, const gfx::Rect& rect) {
     ui::View::draw(ctx, rect);
     for (const auto& [from, to] : {leftLine(), rightLine()}) ctx.strokeLine(from, to, ink(), kLineWidth);
-    if (title_.empty()) return;
+    if (!title_.empty()) ctx.drawText(titleLayout(), titleRect().origin);
+}
+
+gfx::TextLayout KXMallSectionView::titleLayout() const {
     gfx::TextLayout text(title_, gfx::Font::system(13), ink());
     text.setAlignment(gfx::TextAlignment::Center);
-    const auto t = titleRect();
-    text.setMaxWidth(t.width());
-    ctx.drawText(text, t.origin);
+    text.setMaxWidth(titleRect().width());
+    return text;
+}
+
+std::vector<ui::View::PaintedText> KXMallSectionView::paintedTexts() const {
+    if (title_.empty()) return {};
+    return {paintedText(titleLayout(), titleRect().origin)};
 }

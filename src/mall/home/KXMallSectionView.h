@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 // A centred section title between two thin lines, drawn by the view itself.
@@ -19,7 +21,9 @@ public:
     std::pair<gfx::Point, gfx::Point> rightLine() const;
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
 
 private:
+    gfx::TextLayout titleLayout() const;
     std::string title_;
 };

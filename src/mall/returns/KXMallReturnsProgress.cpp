@@ -55,15 +55,34 @@ void KXMallReturnsProgress::draw(gfx::Context& ctx, const gfx::Rect&) {
         ctx.setStrokeColor(gfx::Color::whiteLevel(0.85));
         ctx.setLineWidth(0.5);
         ctx.strokeEllipse(circle);
-        gfx::TextLayout number(std::to_string(i + 1), gfx::Font::system(12),
-                               on ? gfx::Color::white() : gfx::Color::whiteLevel(0.2));
-        auto ns = number.size();
-        ctx.drawText(number, {circle.midX() - ns.width / 2, circle.midY() - ns.height / 2});
-        gfx::TextLayout title(stepTitles[static_cast<size_t>(i)], gfx::Font::system(10),
-                              on ? titleSelectColor : titleNormalColor);
-        auto box = titleRect(i);
-        title.setMaxWidth(box.width());
-        title.setAlignment(gfx::TextAlignment::Center);
-        ctx.drawText(title, {box.x(), box.y()});
+        auto [number, title] = stepTexts(i);
+        ctx.drawText(number.layout, number.origin);
+        ctx.drawText(title.layout, title.origin);
     }
+}
+
+std::pair<KXMallReturnsProgress::Placed, KXMallReturnsProgress::Placed> KXMallReturnsProgress::stepTexts(
+    int index) const {
+    const bool on = reached(index);
+    const auto circle = circleRect(index);
+    gfx::TextLayout number(std::to_string(index + 1), gfx::Font::system(12),
+                           on ? gfx::Color::white() : gfx::Color::whiteLevel(0.2));
+    const auto ns = number.size();
+    const gfx::Point numberAt{circle.midX() - ns.width / 2, circle.midY() - ns.height / 2};
+    gfx::TextLayout title(stepTitles[static_cast<size_t>(index)], gfx::Font::system(10),
+                          on ? titleSelectColor : titleNormalColor);
+    const auto box = titleRect(index);
+    title.setMaxWidth(box.width());
+    title.setAlignment(gfx::TextAlignment::Center);
+    return {Placed{std::move(number), numberAt}, Placed{std::move(title), box.origin}};
+}
+
+std::vector<ui::View::PaintedText> KXMallReturnsProgress::paintedTexts() const {
+    std::vector<PaintedText> out;
+    for (int i = 0; i < stepsTotal; ++i) {
+        auto [number, title] = stepTexts(i);
+        out.push_back(paintedText(number.layout, number.origin));
+        if (!title.layout.text().empty()) out.push_back(paintedText(title.layout, title.origin));
+    }
+    return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 // The drawn step bar of an older return case: a track with a numbered circle and a title per
@@ -32,8 +34,15 @@ public:
     bool reached(int index) const { return index + 1 <= currStep_; }
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
 
 private:
+    struct Placed {
+        gfx::TextLayout layout;
+        gfx::Point origin;
+    };
+    // Step i's number in its circle and its title under it, as drawn.
+    std::pair<Placed, Placed> stepTexts(int index) const;
     double stepGap() const;
     int currStep_ = 0;
 };

@@ -586,6 +586,13 @@ std::vector<gfx::Rect> drawnLines(const ui::Label& l) {
     return out;
 }
 
+// Whether a shortened text ends in "…" where it is drawn: not where whole lines are left out below
+// the last line drawn (a wrapping mode, or more lines than the line count or the height takes).
+bool showsEllipsis(const gfx::TextLayout& layout) {
+    PangoLayout* pl = layout.pangoLayout();
+    return pango_layout_is_ellipsized(pl) && layout.lineCount() == pango_layout_get_line_count(pl);
+}
+
 std::optional<DrawnText> labelText(const ui::Label& l) {
     if (l.text().empty()) return std::nullopt;
     DrawnText d;
@@ -607,6 +614,15 @@ std::optional<DrawnText> labelText(const ui::Label& l) {
         gfx::Size need = whole.size();
         d.faults.push_back("cut short" + at + ": needs " + num(need.width) + "x" + num(need.height) +
                            " pt, the label is " + num(b.width()) + "x" + num(b.height()));
+    } else if (l.isTextCut() && !showsEllipsis(l.textLayout(b.width(), b.height()))) {
+        // Cut on purpose, it must say so: a line left out whole shows no "…".
+        const auto mode = l.lineBreakMode();
+        d.faults.push_back("cut without \"…\"" + at + ": it breaks by " +
+                           (mode == gfx::LineBreakMode::CharWrap   ? "characters"
+                            : mode == gfx::LineBreakMode::WordWrap ? "words"
+                            : mode == gfx::LineBreakMode::Clip     ? "clipping"
+                                                                   : "truncating") +
+                           " and leaves lines out whole within " + num(b.width()) + "x" + num(b.height()) + " pt");
     } else if (shrunk && drawnSize < ui::Label::kSmallestShrunkSize) {
         d.faults.push_back("shrunk to " + num(drawnSize) + " pt from " + num(l.font().size) + " pt, below " +
                            num(ui::Label::kSmallestShrunkSize) + " pt");
@@ -740,14 +756,37 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
     }
     // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
     // sliding row, cut by the row's edge where the screen ends).
-    if (!containsWithSlack(window_->bounds(), seen)) problems.push_back("off the screen");
+    // The screen's edge, like a clip's, cuts no ink within the leading.
+    const gfx::Rect seenInk{seen.x(), seen.y() + leading, seen.width(), std::max(0.0, seen.height() - 2 * leading)};
+    if (!containsWithSlack(window_->bounds(), seenInk)) problems.push_back("off the screen");
     seen = seen.intersection(window_->bounds());
     std::vector<std::shared_ptr<ui::View>> order;
     collect(window_, order);
     // Views drawn after it, outside its own subtree, that paint over its line boxes.
+    auto at = std::find_if(order.begin(), order.end(), [&](auto& x) { return x.get() == &tv; });
+    const auto after = at == order.end() ? order.end() : at + 1;
+    // A view laid over the whole window, or over the whole of the text's own screen (a screen
+    // pushed over it), hides it whatever lies between the two: nothing of that screen is seen.
+    bool hidden = false;
     if (!seen.isEmpty()) {
-        auto at = std::find_if(order.begin(), order.end(), [&](auto& x) { return x.get() == &tv; });
-        for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
+        std::optional<gfx::Rect> screen;
+        for (const ui::View* a = &tv; a && !screen; a = a->superview().get())
+            if (a->viewController())
+                screen = visiblePart(*a, windowRect(*a, a->bounds())).intersection(window_->bounds());
+        for (auto it = after; it != order.end() && !hidden; ++it) {
+            const ui::View& c = **it;
+            if (c.isDescendantOf(&tv) || !paintsOpaque(c)) continue;
+            const gfx::Rect cover = visiblePart(c, windowRect(c, c.bounds()));
+            if (!containsWithSlack(cover, seen)) continue;
+            if (containsWithSlack(cover, window_->bounds()) ||
+                (screen && !screen->isEmpty() && containsWithSlack(cover, *screen))) {
+                problems.push_back("hidden under " + className(c) + " " + rectText(windowRect(c, c.bounds())));
+                hidden = true;
+            }
+        }
+    }
+    if (!seen.isEmpty() && !hidden) {
+        for (auto it = after; it != order.end(); ++it) {
             const ui::View& c = **it;
             if (c.isDescendantOf(&tv)) continue;
             gfx::Rect cover = windowRect(c, c.bounds());

@@ -1,5 +1,7 @@
 #include "promotion/redpacket/KXRedpacketRecordViewController.h"
 
+#include <algorithm>
+
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -129,6 +131,15 @@ KXRedpacketNullView::KXRedpacketNullView(const gfx::Rect& frame) : ui::View(fram
     descLab_->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     descLab_->testId = "records.empty";
     addSubview(descLab_);
+    descHeight_ = descLab_->frame().height();
+}
+
+void KXRedpacketNullView::setDescription(const std::string& text) {
+    descLab_->setText(text);
+    // Two lines of 16 points take more than the 40 the sentence is given on the small screen.
+    const gfx::Rect f = descLab_->frame();
+    const double needs = descLab_->sizeThatFits({f.width(), 0}).height;
+    descLab_->setFrame({f.x(), f.y(), f.width(), std::max(descHeight_, needs)});
 }
 
 KXRedpacketRecordViewController::KXRedpacketRecordViewController() { pageName = "PageKXRedpacketRecordViewController"; }
@@ -258,8 +269,8 @@ void KXRedpacketRecordViewController::updateViewWithGetResult(bool forSent, cons
         tableView->setTableFooterView(nullptr);
         tableView->setContentInset({10, 0, 0, 0});
     } else {
-        nullView().descLab()->setText(isShowSend ? "你还没发过红包哦，赶快去发一个吧"
-                                                 : "你还没收到过红包哦,\n 赶快通知小伙伴么一起玩现金券红包吧");
+        nullView().setDescription(isShowSend ? "你还没发过红包哦，赶快去发一个吧"
+                                             : "你还没收到过红包哦,\n 赶快通知小伙伴么一起玩现金券红包吧");
         tableView->setTableFooterView(null_);
         tableView->setContentInset({10, 0, kNullViewHeight, 0});
     }

@@ -60,9 +60,12 @@ class KXRedpacketNullView : public ui::View {
 public:
     explicit KXRedpacketNullView(const gfx::Rect& frame);
     const std::shared_ptr<ui::Label>& descLab() const { return descLab_; }
+    // The sentence, its label as high as its lines need.
+    void setDescription(const std::string& text);
 
 private:
     std::shared_ptr<ui::Label> descLab_;
+    double descHeight_ = 0;
 };
 
 // "现金券红包": the member's received and sent packets with the tab's totals, 10 a page.

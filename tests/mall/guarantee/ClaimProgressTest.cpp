@@ -119,3 +119,18 @@ TEST_F(ClaimProgressTest, WithoutStepsOrWithAFailureOnlyTheOtherSectionsStay) {
     EXPECT_TRUE(loadingDone());
     EXPECT_EQ(progress->tableView->numberOfRowsInSection(0), 0);
 }
+
+// A name past the summary's two lines ends in "…" where it stops, so the row reads whole.
+TEST_F(ClaimProgressTest, ANamePastTwoLinesEndsInAnEllipsis) {
+    auto line = KXMallOrderItem::create();
+    line->guijiupeiId = "9";
+    line->productName = "【限量礼盒】新西兰进口麦卢卡蜂蜜UMF10+ 250g×2瓶装 附赠木质蜂蜜勺与手提礼袋 节日送礼佳品";
+    progress = KXIndemnityProgressViewController::create();
+    progress->goodsInfo = line;
+    show(progress);
+    ASSERT_TRUE(untilSettled([&] { return !progress->isLoading; }));
+    auto name = progress->summaryView->textLabel();
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_TRUE(name->isTextCut());
+    EXPECT_EQ(driver().checkDrawnText(*name), "");
+}

@@ -92,6 +92,24 @@ TEST_F(CategoryPageTest, TheGridIsTappedWhereItIsDrawn) {
     EXPECT_EQ(picked->got, std::vector<int64_t>{2});
 }
 
+// The tiles' names are painted by the grid itself; the drawn-text check reads them as labels.
+TEST_F(CategoryPageTest, ANamePastItsTileIsReadAsCut) {
+    auto grid = KXCategorySubContentView::create({0, 100, 320, 80});
+    std::vector<std::shared_ptr<KXMallCategoryInfo>> items;
+    for (const char* name : {"女装", "进口母婴用品与儿童益智玩具专区"}) {
+        auto item = KXMallCategoryInfo::create();
+        item->cate_name = name;
+        items.push_back(item);
+    }
+    grid->setItems(items);
+    show(ui::ViewController::create());
+    nav->topViewController()->view()->addSubview(grid);
+    std::string all;
+    for (const auto& f : driver().checkScreenText()) all += f + "\n";
+    EXPECT_NE(all.find("\"进口母婴用品与儿童益智玩具专区\": cut short"), std::string::npos) << all;
+    EXPECT_EQ(all.find("\"女装\""), std::string::npos) << all;
+}
+
 TEST_F(CategoryPageTest, OpensWithTheTreeAndAGridItemOpensItsProducts) {
     open();
     EXPECT_EQ(requestCount(kCategory), 1u);  // the refresh rule's load; did-appear found it in flight

@@ -144,6 +144,8 @@ TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     cover->setBackgroundColor(gfx::Color::white());
     root->addSubview(cover);
     root->addSubview(label("首页", {10, 555, 100, 20}));
+    // Only its leading passes the screen's foot (a tab bar's title): its glyphs are all on the screen.
+    root->addSubview(label("购物车", {120, 552, 60, 17}, 12));
     auto field = ui::TextField::create(gfx::Rect{10, 300, 60, 30});
     field->setPlaceholder("请输入真实姓名和证件号码");
     root->addSubview(field);
@@ -159,6 +161,7 @@ TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     EXPECT_PRED2(has, d.drawnTextFault("月份"), "clipped by View");
     EXPECT_PRED2(has, d.drawnTextFault("用户须知:"), "covered by View");
     EXPECT_PRED2(has, d.drawnTextFault("首页"), "off the screen");
+    EXPECT_EQ(d.drawnTextFault("购物车"), "");
     EXPECT_PRED2(has, d.drawnTextFault("请输入真实姓名和证件号码"), "cut short");
     EXPECT_PRED2(has, d.drawnTextFault("被挡住"), "hidden under View");
     EXPECT_EQ(d.drawnTextFault("不存在"), "\"不存在\" is not on screen");
@@ -387,11 +390,13 @@ class PaintedCount : public ui::View {
 public:
     using ui::View::View;
     std::string count;
+    int lines = 1;  // 0: wrapped by characters over as many lines as its height holds
     std::vector<PaintedText> paintedTexts() const override {
         gfx::TextLayout layout(count, gfx::Font::system(11));
         layout.setMaxWidth(bounds().width());
-        layout.setNumberOfLines(1);
-        layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        layout.setNumberOfLines(lines);
+        if (lines == 0) layout.setMaxHeight(bounds().height());
+        layout.setLineBreakMode(lines == 0 ? gfx::LineBreakMode::CharWrap : gfx::LineBreakMode::TruncateTail);
         return {paintedText(layout, {0, 0})};
     }
 };
@@ -461,6 +466,97 @@ TEST_F(DrawnText, ATextWhollyUnderAViewThatIsNoSheetIsAFault) {
     auto faults = d.checkScreenText();
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_PRED2(has, faults[0], "\"商品名称\": wholly covered by View");
+}
+
+// A screen pushed over the whole window, or over the whole of the text's own screen, hides the
+// text whatever lies between: the map's pay-code button over a distance is no fault once a screen
+// covers the map. Without such a cover the button's partial cover is still reported.
+TEST_F(DrawnText, ATextUnderAWholeScreenCoverIsHiddenWhateverLiesBetween) {
+    root->addSubview(label("1.82km", {240, 100, 60, 20}));
+    auto button = ui::View::create(gfx::Rect{280, 90, 30, 40});
+    button->setBackgroundColor(gfx::Color::black());
+    root->addSubview(button);
+    // A screen of its own on the left two thirds (a split view's page), its text partly under a box.
+    auto page = ui::ViewController::create();
+    page->view()->setFrame({0, 200, 200, 200});
+    root->addSubview(page->view());
+    page->view()->addSubview(label("门店地址", {10, 10, 100, 20}));
+    auto box = ui::View::create(gfx::Rect{50, 5, 40, 30});
+    box->setBackgroundColor(gfx::Color::white());
+    page->view()->addSubview(box);
+    EXPECT_PRED2(has, d.drawnTextFault("1.82km"), "covered by View");
+    EXPECT_PRED2(has, d.drawnTextFault("门店地址"), "covered by View");
+    EXPECT_EQ(d.checkScreenText().size(), 2u);
+
+    // Laid over the page's whole area: the page is not seen, its box does not matter.
+    auto over = ui::View::create(gfx::Rect{0, 200, 200, 200});
+    over->setBackgroundColor(gfx::Color::white());
+    root->addSubview(over);
+    EXPECT_PRED2(has, d.drawnTextFault("门店地址"), "hidden under View");
+    // The same cover over only a part of the page is a cover of a text a member should read.
+    over->setFrame({0, 200, 200, 150});
+    EXPECT_PRED2(has, d.drawnTextFault("门店地址"), "covered by View");
+    over->removeFromSuperview();
+
+    auto pushed = ui::View::create(gfx::Rect{0, 0, 320, 568});
+    pushed->setBackgroundColor(gfx::Color::white());
+    root->addSubview(pushed);
+    pushed->addSubview(label("评价晒单", {10, 80, 100, 20}));
+    EXPECT_PRED2(has, d.drawnTextFault("1.82km"), "hidden under View");
+    EXPECT_PRED2(has, d.drawnTextFault("门店地址"), "hidden under View");
+    EXPECT_TRUE(d.checkScreenText().empty());
+}
+
+// A label cut on purpose must end in "…": one that wraps by characters or words, or keeps fewer
+// lines than a truncating layout gives it room for, leaves its last lines out without any sign.
+TEST_F(DrawnText, ALabelCutOnPurposeMustShowItsEllipsis) {
+    const std::string name = "【限量礼盒】新西兰进口麦卢卡蜂蜜UMF10+ 250g×2瓶装 附赠木质蜂蜜勺与手提礼袋";
+    struct Case {
+        gfx::LineBreakMode mode;
+        int lines;
+        double height;
+        const char* fault;  // "" when it ends in "…"
+    };
+    const Case cases[] = {
+        {gfx::LineBreakMode::CharWrap, 0, 34, "cut without \"…\": it breaks by characters"},
+        {gfx::LineBreakMode::WordWrap, 2, 34, "cut without \"…\": it breaks by words"},
+        {gfx::LineBreakMode::TruncateTail, 0, 34, ""},
+        {gfx::LineBreakMode::TruncateTail, 2, 34, ""},
+        {gfx::LineBreakMode::TruncateTail, 1, 20, ""},
+    };
+    for (const auto& c : cases) {
+        auto l = label(name, {84, 80, 216, c.height}, 14);
+        l->setNumberOfLines(c.lines);
+        l->setLineBreakMode(c.mode);
+        l->truncatesOnPurpose = true;
+        root->addSubview(l);
+        const std::string fault = d.checkDrawnText(*l);
+        if (*c.fault)
+            EXPECT_PRED2(has, fault, c.fault) << static_cast<int>(c.mode) << " " << c.lines;
+        else
+            EXPECT_EQ(fault, "") << static_cast<int>(c.mode) << " " << c.lines;
+        l->removeFromSuperview();
+    }
+}
+
+// A text whose frame holds fewer lines than it has drops the rest whole, with no sign: it is cut, a
+// label's as a painted one's.
+TEST_F(DrawnText, ATextThatDropsAWholeLineIsCut) {
+    const std::string sentence = "你还没收到过红包哦,\n 赶快通知小伙伴么一起玩现金券红包吧";
+    auto l = label(sentence, {20, 300, 280, 40}, 16);
+    l->setNumberOfLines(0);
+    l->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    l->setTextAlignment(gfx::TextAlignment::Center);
+    root->addSubview(l);
+    EXPECT_PRED2(has, d.checkDrawnText(*l), "cut short");
+    l->setFrame({20, 300, 280, l->sizeThatFits({280, 0}).height});
+    EXPECT_EQ(d.checkDrawnText(*l), "");
+
+    auto painted = std::make_shared<PaintedCount>(gfx::Rect{20, 400, 280, 16});
+    painted->count = sentence;
+    painted->lines = 0;
+    root->addSubview(painted);
+    EXPECT_PRED2(has, d.checkDrawnText(*painted), "cut short");
 }
 
 // A scroll view lets its content pass its edges only where it scrolls to: along the axis it
