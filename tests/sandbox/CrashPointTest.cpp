@@ -1656,12 +1656,13 @@ void CrashPointRoad::TestBody() {
 // the member goes on from there.
 // The faults strike twice. First in the sandbox that walks the road, where each step meets them with
 // what the requests before it left in memory (orders, trades and members read, marks set by writes):
-// told the server is busy, the member asks again at once and meets the next fault, until the step
-// goes through, and that sandbox walks on to the road's end. Then each from the step's own start, in
-// a sandbox started over a copy of the folder as that walk began the step: nothing in its memory but
-// what reading the road made, and a road of many statements is not walked again to reach each fault.
-// Most faults of a step leave the same rows behind; the road from those is read after a restart and
-// walked to its end once, not once for each fault.
+// told the server is busy, the member asks again at once and meets the next fault (every commit, the
+// statements at doubling counts), until the step goes through, and that sandbox walks on to the
+// road's end; after each fault a start over a copy of its folder reads what it answered. Then each
+// fault from the step's own start, in a sandbox started over a copy of the folder as that walk began
+// the step: nothing in its memory but what reading the road made, and a road of many statements is
+// not walked again to reach each fault. Most faults of a step leave the same rows behind; the road
+// from those is read after a restart and walked to its end once, not once for each fault.
 class FaultedRoad : public RoadWalk {
 public:
     enum class Fault { RefusedCommit, FailedStatement };
@@ -1734,7 +1735,9 @@ std::vector<FaultedRoad::StepStart> FaultedRoad::walkStruck(const std::filesyste
         copyLive(folder, starts.back().folder);
         at(road_, i == 0 ? 0 : i - 1);
         EXPECT_EQ(road_.read(*this, s), road_.shown[i]) << "as " << road_.steps[i].name << " begins";
-        for (int n = 1;; ++n) {
+        // Every commit of the step; of its statements the 1st, 2nd, 4th, 8th...: a step runs dozens, and
+        // each from the step's own start meets its fault below.
+        for (int n = 1;; n = fault_ == Fault::RefusedCommit ? n + 1 : 2 * n) {
             SCOPED_TRACE((fault_ == Fault::RefusedCommit ? "commit " : "statement ") + std::to_string(n) + " of \"" +
                          road_.steps[i].name + "\" struck in the sandbox that walked the road");
             testsupport::TempDir work;
