@@ -1658,10 +1658,11 @@ void CrashPointRoad::TestBody() {
 // what the requests before it left in memory (orders, trades and members read, marks set by writes):
 // told the server is busy, the member asks again at once and meets the next fault (every commit, the
 // statements at doubling counts), until the step goes through, and that sandbox walks on to the
-// road's end; after each fault a start over a copy of its folder reads what it answered. Then each
-// fault from the step's own start, in a sandbox started over a copy of the folder as that walk began
-// the step: nothing in its memory but what reading the road made, and a road of many statements is
-// not walked again to reach each fault. Most faults of a step leave the same rows behind; the road
+// road's end; after each fault a start over a copy of its folder reads what it answered, and goes
+// no further (the walking sandbox goes on from there, and its rows are mostly a step's start). Then
+// each fault from the step's own start, in a sandbox started over a copy of the folder as that walk
+// began the step: nothing in its memory but what reading the road made, and a road of many statements
+// is not walked again to reach each fault. Most faults of a step leave the same rows behind; the road
 // from those is read after a restart and walked to its end once, not once for each fault.
 class FaultedRoad : public RoadWalk {
 public:
@@ -1675,6 +1676,9 @@ private:
     // what the member had learnt), with what a sandbox started there read: a start at the same place
     // reads the same and goes the same way, so each is walked once.
     std::map<std::size_t, std::string> wentOnFrom_;
+    // The same of the walking sandbox's places, where that sandbox itself goes on: a start over one
+    // is read, not walked on (its rows are a step's start, which the faults from there walk on from).
+    std::map<std::size_t, std::string> readInWalk_;
     // Arms the nth fault from now; 0 disarms it.
     void strike(sandbox::StateDatabase& database, std::uint64_t n) const {
         if (fault_ == Fault::RefusedCommit)
@@ -1716,7 +1720,8 @@ private:
     // told it went through; the money adds up.
     std::string readAfterFault(Sandbox& s, std::size_t i, const std::string& answer);
     // A start over `folder` reads what memory showed (`now`), and the first start at each place walks
-    // on from step `next`. A folder a sandbox still holds is started over as a copy in `copy`.
+    // on from step `next`. A folder the walking sandbox still holds is started over as a copy in
+    // `copy`, once a place, and only read.
     void restartedAt(const std::filesystem::path& folder, const std::string& now, std::size_t next,
                      const std::filesystem::path& copy = {});
 };
@@ -1763,7 +1768,7 @@ bool FaultedRoad::struckWalking(Sandbox& s, const std::filesystem::path& folder,
     ++struckWalking_[i];
     const std::string now = readAfterFault(s, i, answer);
     if (HasFatalFailure()) return false;
-    // The member goes on in this sandbox; a start over its folder as it stands reads the same.
+    // The member goes on in this sandbox; a start over a copy of its folder reads the same.
     const Vars learnt = vars;
     const double clock = clockAt.load();
     restartedAt(folder, now, answer.empty() ? i + 1 : i, work / "state");
@@ -1809,7 +1814,8 @@ void FaultedRoad::restartedAt(const std::filesystem::path& folder, const std::st
     std::string place = stateHeld(folder) + "\n" + std::to_string(clockAt.load()) + " " + std::to_string(next);
     for (const auto& [k, v] : vars) place += "\n" + k + "=" + v;
     const std::size_t placeKey = std::hash<std::string>{}(place);
-    if (const auto read = wentOnFrom_.find(placeKey); read != wentOnFrom_.end()) {
+    auto& known = copy.empty() ? wentOnFrom_ : readInWalk_;
+    if (const auto read = known.find(placeKey); read != known.end()) {
         EXPECT_EQ(read->second, now) << "after a restart";
         return;
     }
@@ -1817,8 +1823,8 @@ void FaultedRoad::restartedAt(const std::filesystem::path& folder, const std::st
     Sandbox again = openOnDevice(copy.empty() ? folder : copy);
     const std::string restarted = road_.read(*this, again);
     EXPECT_EQ(restarted, now) << "after a restart";
-    wentOnFrom_.emplace(placeKey, restarted);
-    goOn(again, next);
+    known.emplace(placeKey, restarted);
+    if (copy.empty()) goOn(again, next);
     close(again);
 }
 
