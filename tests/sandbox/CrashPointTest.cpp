@@ -116,6 +116,30 @@ std::string stateHeld(const std::filesystem::path& folder) {
     return held;
 }
 
+// A copy of a state folder a running sandbox holds, taken between its requests: the database
+// through SQLite's backup (a copy of its files could meet the log half moved back into the file).
+void copyLive(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("sandbox.sqlite", 0) != 0 && name != "sandbox.lock")
+            fs::copy(e.path(), to / name, fs::copy_options::recursive);
+    }
+    sqlite3 *source = nullptr, *copy = nullptr;
+    if (sqlite3_open_v2((from / "sandbox.sqlite").c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open((to / "sandbox.sqlite").c_str(), &copy) == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(copy, "main", source, "main");
+        const int stepped = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        if (b) sqlite3_backup_finish(b);
+        EXPECT_EQ(stepped, SQLITE_DONE) << "the copy of " << from << ": " << sqlite3_errmsg(copy);
+    } else {
+        ADD_FAILURE() << "no copy of " << from;
+    }
+    sqlite3_close(copy);
+    sqlite3_close(source);
+}
+
 // Cents of an amount as the member reads it ("59.80"); the test's own reading, not the sandbox's.
 std::int64_t centsOf(const std::string& text) {
     const auto dot = text.find('.');
@@ -1630,11 +1654,16 @@ void CrashPointRoad::TestBody() {
 // as it steps. The step that met it tells the member the server is busy and leaves the state before
 // it, or tells it went through and leaves the state after it; memory and the file read alike; and
 // the member goes on from there.
-// Each fault starts from the step's own start, kept once as a copy of the state folder by a walk of
-// the road without faults (each step begun by a sandbox started over the folder), rather than from
-// the road's start: a road of many statements is not walked again to reach each of them. Most faults
-// of a step leave the same rows behind; the road from those is read after a restart and walked to its
-// end once, not once for each fault.
+// The faults strike twice. First in the sandbox that walks the road, where each step meets them with
+// what the requests before it left in memory (orders, trades and members read, marks set by writes):
+// told the server is busy, the member asks again at once and meets the next fault (every commit, the
+// statements at doubling counts), until the step goes through, and that sandbox walks on to the
+// road's end; after each fault a start over a copy of its folder reads what it answered, and goes
+// no further (the walking sandbox goes on from there, and its rows are mostly a step's start). Then
+// each fault from the step's own start, in a sandbox started over a copy of the folder as that walk
+// began the step: nothing in its memory but what reading the road made, and a road of many statements
+// is not walked again to reach each fault. Most faults of a step leave the same rows behind; the road
+// from those is read after a restart and walked to its end once, not once for each fault.
 class FaultedRoad : public RoadWalk {
 public:
     enum class Fault { RefusedCommit, FailedStatement };
@@ -1647,6 +1676,10 @@ private:
     // what the member had learnt), with what a sandbox started there read: a start at the same place
     // reads the same and goes the same way, so each is walked once.
     std::map<std::size_t, std::string> wentOnFrom_;
+    // The same of the walking sandbox's places, where that sandbox itself goes on: a start over one
+    // is read, not walked on (its rows are a step's start, which the faults from there walk on from).
+    std::map<std::size_t, std::string> readInWalk_;
+    // Arms the nth fault from now; 0 disarms it.
     void strike(sandbox::StateDatabase& database, std::uint64_t n) const {
         if (fault_ == Fault::RefusedCommit)
             database.refuseCommit(n);
@@ -1661,8 +1694,12 @@ private:
         std::filesystem::path folder;
         Vars learnt;
     };
-    // Walks the road without faults, keeping each step's start under `into`.
-    std::vector<StepStart> stepStarts(const std::filesystem::path& into);
+    // Walks the road in one sandbox with the faults struck in it, keeping each step's start under `into`.
+    std::vector<StepStart> walkStruck(const std::filesystem::path& into);
+    std::vector<int> struckWalking_;  // faults each step met in the walking sandbox
+    // The nth fault of step `i` in the walking sandbox over `folder`: false once the step went through.
+    bool struckWalking(Sandbox& s, const std::filesystem::path& folder, std::size_t i, int n,
+                       const std::filesystem::path& work);
     // A sandbox over a step's start as the member meets it: started when the step before ended, the
     // road read as it stood then (what a first request of the start makes is made), then the step's time.
     Sandbox openBefore(const std::filesystem::path& folder, std::size_t i) {
@@ -1675,43 +1712,75 @@ private:
     // Step `i` from its start with the nth fault of the step: false when the step gave it no nth
     // chance.
     bool struckIn(const StepStart& from, std::size_t i, int n, const std::filesystem::path& work);
+    // Step `i` run with its nth fault armed: its answer ("" when it went through), and whether the
+    // fault struck.
+    std::pair<std::string, bool> runStruck(Sandbox& s, std::size_t i, int n);
+    // What memory shows after a fault met in step `i`: the state before the step when the member was
+    // told it failed (as the step before ended, since a running table's amount grows), after it when
+    // told it went through; the money adds up.
+    std::string readAfterFault(Sandbox& s, std::size_t i, const std::string& answer);
+    // A start over `folder` reads what memory showed (`now`), and the first start at each place walks
+    // on from step `next`. A folder the walking sandbox still holds is started over as a copy in
+    // `copy`, once a place, and only read.
+    void restartedAt(const std::filesystem::path& folder, const std::string& now, std::size_t next,
+                     const std::filesystem::path& copy = {});
 };
 
-std::vector<FaultedRoad::StepStart> FaultedRoad::stepStarts(const std::filesystem::path& into) {
-    namespace fs = std::filesystem;
+std::vector<FaultedRoad::StepStart> FaultedRoad::walkStruck(const std::filesystem::path& into) {
     std::vector<StepStart> starts;
-    const fs::path folder = into / "walked";
-    fs::create_directories(folder);
+    const auto folder = into / "walked";
+    struckWalking_.assign(road_.steps.size(), 0);
     vars.clear();
     at(road_, 0);
-    {
-        Sandbox s = openOnDevice(folder);
-        if (road_.prepare) road_.prepare(*this, s);
-        start_ = statements(s);
-        close(s);
-    }
+    Sandbox s = openOnDevice(folder);
+    if (road_.prepare) road_.prepare(*this, s);
+    start_ = statements(s);
     for (std::size_t i = 0; i < road_.steps.size(); ++i) {
         starts.push_back({into / ("step" + std::to_string(i)), vars});
-        fs::copy(folder, starts.back().folder, fs::copy_options::recursive);
-        Sandbox s = openBefore(folder, i);
-        const std::string answer = road_.steps[i].run(*this, s);
-        close(s);
-        if (answer != "") {
-            ADD_FAILURE() << road_.steps[i].name << " without a fault: " << answer;
-            return {};
+        copyLive(folder, starts.back().folder);
+        at(road_, i == 0 ? 0 : i - 1);
+        EXPECT_EQ(road_.read(*this, s), road_.shown[i]) << "as " << road_.steps[i].name << " begins";
+        // Every commit of the step; of its statements the 1st, 2nd, 4th, 8th...: a step runs dozens, and
+        // each from the step's own start meets its fault below.
+        for (int n = 1;; n = fault_ == Fault::RefusedCommit ? n + 1 : 2 * n) {
+            SCOPED_TRACE((fault_ == Fault::RefusedCommit ? "commit " : "statement ") + std::to_string(n) + " of \"" +
+                         road_.steps[i].name + "\" struck in the sandbox that walked the road");
+            testsupport::TempDir work;
+            const bool again = struckWalking(s, folder, i, n, work.path());
+            if (HasFatalFailure()) return {};
+            if (!again) break;
         }
     }
+    EXPECT_EQ(road_.read(*this, s), road_.shown.back()) << "walked to the end";
+    goOn(s, road_.steps.size());
+    close(s);
     return starts;
 }
 
-bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const std::filesystem::path& work) {
-    const bool commits = fault_ == Fault::RefusedCommit;
-    const auto folder = work / "state";
-    std::filesystem::copy(from.folder, folder, std::filesystem::copy_options::recursive);
-    vars = from.learnt;
-    Sandbox s = openBefore(folder, i);
+bool FaultedRoad::struckWalking(Sandbox& s, const std::filesystem::path& folder, std::size_t i, int n,
+                                const std::filesystem::path& work) {
+    at(road_, i);
+    const auto [answer, hit] = runStruck(s, i, n);
+    if (!hit) {
+        EXPECT_EQ(answer, "") << road_.steps[i].name;
+        return false;
+    }
+    ++struckWalking_[i];
+    const std::string now = readAfterFault(s, i, answer);
+    if (HasFatalFailure()) return false;
+    // The member goes on in this sandbox; a start over a copy of its folder reads the same.
+    const Vars learnt = vars;
+    const double clock = clockAt.load();
+    restartedAt(folder, now, answer.empty() ? i + 1 : i, work / "state");
+    vars = learnt;
+    clockAt = clock;
+    return !answer.empty();
+}
+
+std::pair<std::string, bool> FaultedRoad::runStruck(Sandbox& s, std::size_t i, int n) {
     auto& database = s.server->stateDatabase();
-    strike(database, n);
+    const std::uint64_t before = struck(database);
+    strike(database, static_cast<std::uint64_t>(n));
     std::string answer;
     try {
         answer = road_.steps[i].run(*this, s);
@@ -1721,16 +1790,14 @@ bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const st
     } catch (const std::exception& e) {  // a store the test calls directly (a session made)
         answer = std::string("thrown: ") + e.what();
     }
-    if (!commits) database.failStatement(0);
-    if (struck(database) == 0) {
-        close(s);
-        EXPECT_EQ(answer, "") << road_.steps[i].name;
-        return false;
-    }
+    strike(database, 0);
+    return {answer, struck(database) != before};
+}
+
+std::string FaultedRoad::readAfterFault(Sandbox& s, std::size_t i, const std::string& answer) {
     SCOPED_TRACE(std::string("struck in: ") + road_.steps[i].name);
-    // Before a step reads as it did when the step before ended (a table's running amount grows).
     if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
-    std::string now = road_.read(*this, s);
+    const std::string now = road_.read(*this, s);
     if (answer.empty()) {
         EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
     } else {
@@ -1739,8 +1806,42 @@ bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const st
         EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
     }
     conserved(s);
+    return now;
+}
+
+void FaultedRoad::restartedAt(const std::filesystem::path& folder, const std::string& now, std::size_t next,
+                              const std::filesystem::path& copy) {
+    std::string place = stateHeld(folder) + "\n" + std::to_string(clockAt.load()) + " " + std::to_string(next);
+    for (const auto& [k, v] : vars) place += "\n" + k + "=" + v;
+    const std::size_t placeKey = std::hash<std::string>{}(place);
+    auto& known = copy.empty() ? wentOnFrom_ : readInWalk_;
+    if (const auto read = known.find(placeKey); read != known.end()) {
+        EXPECT_EQ(read->second, now) << "after a restart";
+        return;
+    }
+    if (!copy.empty()) copyLive(folder, copy);
+    Sandbox again = openOnDevice(copy.empty() ? folder : copy);
+    const std::string restarted = road_.read(*this, again);
+    EXPECT_EQ(restarted, now) << "after a restart";
+    known.emplace(placeKey, restarted);
+    if (copy.empty()) goOn(again, next);
+    close(again);
+}
+
+bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const std::filesystem::path& work) {
+    const auto folder = work / "state";
+    std::filesystem::copy(from.folder, folder, std::filesystem::copy_options::recursive);
+    vars = from.learnt;
+    Sandbox s = openBefore(folder, i);
+    const auto [answer, hit] = runStruck(s, i, n);
+    if (!hit) {
+        close(s);
+        EXPECT_EQ(answer, "") << road_.steps[i].name;
+        return false;
+    }
+    std::string now = readAfterFault(s, i, answer);
     std::size_t next = answer.empty() ? i + 1 : i;
-    if (commits && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
+    if (fault_ == Fault::RefusedCommit && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
         // Nothing the refused request left in memory holds the member back.
         SCOPED_TRACE("tried again at once");
         at(road_, i);
@@ -1753,39 +1854,36 @@ bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const st
     close(s);
     if (HasFatalFailure()) return true;
     // The file holds what memory showed.
-    std::string place = stateHeld(folder) + "\n" + std::to_string(clockAt.load()) + " " + std::to_string(next);
-    for (const auto& [k, v] : vars) place += "\n" + k + "=" + v;
-    const std::size_t placeKey = std::hash<std::string>{}(place);
-    if (const auto read = wentOnFrom_.find(placeKey); read != wentOnFrom_.end()) {
-        EXPECT_EQ(read->second, now) << "after a restart";
-        return true;
-    }
-    Sandbox again = openOnDevice(folder);
-    const std::string restarted = road_.read(*this, again);
-    EXPECT_EQ(restarted, now) << "after a restart";
-    wentOnFrom_.emplace(placeKey, restarted);
-    goOn(again, next);
-    close(again);
+    restartedAt(folder, now, next);
     return true;
 }
 
 void FaultedRoad::TestBody() {
     const bool commits = fault_ == Fault::RefusedCommit;
     testsupport::TempDir kept;
-    const auto starts = stepStarts(kept.path());
+    const auto starts = walkStruck(kept.path());
     ASSERT_EQ(starts.size(), road_.steps.size());
     int faults = 0;
-    for (std::size_t i = 0; i < starts.size(); ++i)
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        int met = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE((commits ? "commit " : "statement ") + std::to_string(n) + " of \"" + road_.steps[i].name +
                          (commits ? "\" refused" : "\" failed"));
             testsupport::TempDir work;
             if (!struckIn(starts[i], i, n, work.path())) break;
-            ++faults;
+            ++met;
             if (HasFatalFailure()) return;
         }
+        // What a step meets from its start it meets with the memory of the road behind it too.
+        if (met > 0)
+            EXPECT_GT(struckWalking_[i], 0) << "no fault struck in the walking sandbox: " << road_.steps[i].name;
+        faults += met;
+    }
     EXPECT_GT(faults, 0) << (commits ? "the road never committed" : "the road ran no statement");
     RecordProperty(commits ? "commits" : "statements", faults);
+    int walking = 0;
+    for (int met : struckWalking_) walking += met;
+    RecordProperty("struckWalking", walking);
     RecordProperty("wentOnFrom", static_cast<int>(wentOnFrom_.size()));
 }
 
