@@ -625,44 +625,64 @@ wait_idle
         ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
             << readFile(simulatorLog());
         Picture got;
-        auto same = [&](const std::string& name, const std::vector<Band>& bands = kWhole) {
+        auto want = [&] {
             ref.driver().waitIdle();
-            Picture want = d.scale == 2 ? ref.picture() : ref.picture().halved();
-            bool ok = desk.waitForPicture(want, 0, 0, bands, d.scale == 2 ? 2 : 12, &got);
-            if (!ok) keep(got, want, artefacts, name);
+            return d.scale == 2 ? ref.picture() : ref.picture().halved();
+        };
+        auto same = [&](const std::string& name, const std::vector<Band>& bands = kWhole) {
+            Picture w = want();
+            bool ok = desk.waitForPicture(w, 0, 0, bands, d.scale == 2 ? 2 : 12, &got);
+            if (!ok) keep(got, w, artefacts, name);
             return ok;
         };
-        auto click = [&](const std::string& what) {
+        auto near = [&](const Picture& a, const Picture& b, const std::vector<Band>& bands) {
+            return xdesk::mismatch(a, 0, 0, b, bands, d.scale == 2 ? 2 : 12) <= 0.002;
+        };
+        auto clickAt = [&](const gfx::Point& at) { desk.click(at.x * d.scale / 2, at.y * d.scale / 2); };
+        // Left alone, the viewer puts its bar away after 3 s of real time: the window shows it gone, and
+        // a tap on the picture brings it back. On a busy machine the window can take that long to act on
+        // a click, so the bar may be gone again when the click on one of its buttons arrives, and the
+        // click only brings it back, as a finger's would: the member sees the bar go and taps again.
+        auto pressOnBar = [&](const std::string& what, const std::string& name,
+                              const std::vector<Band>& bands = kWhole) {
             auto at = what == "navigation.back" ? ref.centreOf(what) : ref.centreOfText(what);
             if (!at) return false;
-            desk.click(at->x * d.scale / 2, at->y * d.scale / 2);
+            ref.driver().wait(3.5);
+            Picture away = want();
             ref.driver().tapAt({at->x / 2, at->y / 2});
-            ref.driver().waitIdle();
-            return true;
+            ref.driver().wait(0.4);  // past the double tap's time, as the single tap waits for it
+            ref.driver().tapAt({at->x / 2, at->y / 2});
+            Picture done = want();
+            for (int i = 0; i < 3; ++i) {
+                if (!desk.waitForPicture(away, 0, 0, kWhole, d.scale == 2 ? 2 : 12, &got)) {
+                    keep(got, away, artefacts, name + "-bar-away");
+                    return false;
+                }
+                clickAt(*at);  // brings the bar back
+                if (!desk.until([&] { return !near(desk.capture(), away, kWhole); })) return false;
+                clickAt(*at);
+                bool ok = desk.until([&] {
+                    Picture now = desk.capture();
+                    return near(now, done, bands) || near(now, away, kWhole);
+                });
+                if (!ok) break;
+                if (near(desk.capture(), done, bands)) return true;
+            }
+            keep(desk.capture(), done, artefacts, name);
+            return false;
         };
         ASSERT_TRUE(same("pictures-large"));
-        // Left alone, the viewer puts its bar away: the window shows it gone, and a tap brings it back.
-        auto grid = ref.centreOfText("缩略图");
-        ASSERT_TRUE(grid);
-        ref.driver().wait(3.5);
-        ASSERT_TRUE(same("pictures-bar-away"));
-        desk.click(grid->x * d.scale / 2, grid->y * d.scale / 2);
-        ref.driver().tapAt({grid->x / 2, grid->y / 2});
-        ref.driver().wait(0.4);  // past the double tap's time, as the single tap waits for it
-        ASSERT_TRUE(same("pictures-bar-back"));
-        ASSERT_TRUE(click("缩略图"));
+        ASSERT_TRUE(pressOnBar("缩略图", "pictures-grid")) << "the grid did not come";
         ASSERT_TRUE(ref.driver().findByTestId("photo.thumb.1"));
-        ASSERT_TRUE(same("pictures-grid")) << "the grid did not come";
         auto thumb = ref.centreOf("photo.thumb.1");
         ASSERT_TRUE(thumb);
-        desk.click(thumb->x * d.scale / 2, thumb->y * d.scale / 2);
+        clickAt(*thumb);
         ASSERT_TRUE(ref.driver().tapTestId("photo.thumb.1"));
         ASSERT_TRUE(ref.driver().waitForText("2/6"));
         ASSERT_TRUE(same("pictures-second"));
-        ASSERT_TRUE(click("navigation.back"));
-        ASSERT_TRUE(ref.driver().waitForText("查看地图"));
         // The hotel's bar and its first lines (its pictures shrink a little differently at scale 1).
-        ASSERT_TRUE(same("pictures-closed", {{0, 0.11}})) << "返回 did not close the viewer";
+        ASSERT_TRUE(pressOnBar("navigation.back", "pictures-closed", {{0, 0.11}})) << "返回 did not close the viewer";
+        ASSERT_TRUE(ref.driver().waitForText("查看地图"));
 
         desk.requestClose();
         auto status = w.sim.waitExit(Clock::now() + kDeadline);
