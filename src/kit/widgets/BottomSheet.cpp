@@ -1,5 +1,7 @@
 #include "kit/widgets/BottomSheet.h"
 
+#include <utility>
+
 #include "kit/MainScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -114,6 +116,7 @@ void BottomSheet::slideIn(bool animated) {
 
 void BottomSheet::slideOut(bool animated) {
     if (!superview()) return;
+    if (auto hide = std::exchange(onHide, nullptr)) hide();
     gfx::Rect screen = MainScreen::bounds();
     gfx::Point target{screen.width() / 2, screen.height() + bounds().height() / 2};
     if (!animated) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
     static std::string localizedText(const std::string& key);
     // Where the wheel goes.
     gfx::Rect wheelFrame() const;
+
+    // Told when the sheet starts to leave the screen (a form that made room for it gives the room back).
+    std::function<void()> onHide;
 
     // Toolbar actions.
     virtual void cancel() {}
