@@ -51,7 +51,7 @@ protected:
 
 private:
     std::optional<double> titleX_;
-    std::shared_ptr<ui::View> toolbar_;
+    std::shared_ptr<ui::View> panel_, toolbar_;
     std::shared_ptr<ui::Button> cancelButton_, doneButton_;
     std::shared_ptr<ui::Label> titleLabel_;
     int slides_ = 0;
