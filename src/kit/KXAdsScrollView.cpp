@@ -202,14 +202,31 @@ void KXAdsScrollView::setScrollOffsetY(double y) {
 }
 
 void KXAdsScrollView::setFrame(const gfx::Rect& frame) {
+    const double oldWidth = bounds().width();
     ui::View::setFrame(frame);
     if (!scorllView) return;  // while being made
     scorllView->setFrame(bounds());
+    const double w = bounds().width();
     if (pageControl) {
         auto p = pageControl->frame();
-        pageControl->setFrame({p.x(), scorllView->frame().height() - 16, p.width(), p.height()});
+        pageControl->setFrame({(w - p.width()) / 2, scorllView->frame().height() - 16, p.width(), p.height()});
+    } else {
+        auto p = linePageControl->frame();
+        linePageControl->setFrame({0, p.y(), w, p.height()});
     }
     if (curViews.empty()) return;
+    if (w != oldWidth) {
+        // Pages laid out for the width the banner was made with would sit off their place and
+        // stop short of the next page: lay them out again for the new width, on the current page.
+        loading_ = true;
+        for (size_t k = 0; k < curViews.size(); ++k) {
+            auto f = curViews[k]->frame();
+            curViews[k]->setFrame({static_cast<double>(k) * w, f.y(), w, f.height()});
+        }
+        scorllView->setContentSize({static_cast<double>(curViews.size()) * w, scorllView->contentSize().height});
+        scorllView->setContentOffset({curViews.size() >= 2 ? w : 0, 0});
+        loading_ = false;
+    }
     // The current picture stays at the top of the scroll view. (Placing it at the frame's bottom
     // edge only does that for a header above its table's content, whose y is minus its height; a
     // banner at y 0 would show its picture below its own bounds, that is nothing.)

@@ -51,6 +51,30 @@ TEST_F(AppTestEnv, BannerKeepsThreePagesAndLoops) {
     banner->removeFromSuperview();
 }
 
+// Made for the small screen and laid out on a wider one (its cell is sized after it was made): the
+// pages are as wide as the banner, the current one where the banner shows, and a page turn lands on
+// the next page whole.
+TEST_F(AppTestEnv, BannerWidenedAfterItsPicturesCamePagesByItsNewWidth) {
+    auto banner = KXAdsScrollView::create({0, 64, 320, 160});
+    app->window().addSubview(banner);
+    auto ads = std::make_shared<Ads>();
+    std::string base = server->baseUrl() + "/img/";
+    ads->list = {base + "A", base + "B", base + "C"};
+    banner->setDataSource(ads);
+    banner->setFrame({0, 64, 375, 188});
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentSize().width, 1125);
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentOffset().x, 375);
+    for (size_t k = 0; k < banner->curViews.size(); ++k) {
+        EXPECT_DOUBLE_EQ(banner->curViews[k]->frame().x(), 375.0 * static_cast<double>(k)) << k;
+        EXPECT_DOUBLE_EQ(banner->curViews[k]->frame().width(), 375) << k;
+    }
+    banner->scorllView->setContentOffset({750, 0});  // one page left
+    EXPECT_EQ(shown(*banner), (std::vector<std::string>{base + "A", base + "B", base + "C"}));
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentOffset().x, 375);
+    EXPECT_DOUBLE_EQ(banner->pageControl->frame().midX(), 187.5);
+    banner->removeFromSuperview();
+}
+
 TEST_F(AppTestEnv, BannerStretchesWithAPullAndFollowsItsDots) {
     auto banner = KXAdsScrollView::create({0, -320, 320, 320});
     app->window().addSubview(banner);

@@ -52,7 +52,8 @@ void InsuredFormViewController::selectCompleteForIndexPath(GWPickerView& sheet,
 }
 
 void InsuredFormViewController::updatebirthday() {
-    MembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<InsuredFormViewController>());
+    MembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<InsuredFormViewController>(), *tableView,
+                                         ui::IndexPath{0, 5});
 }
 
 void InsuredFormViewController::didSelectDate(fnd::Date date) {

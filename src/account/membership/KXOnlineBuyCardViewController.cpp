@@ -267,7 +267,8 @@ void KXOnlineBuyCardViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXOnlineBuyCardViewController::updatebirthday() {
-    MembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCardViewController>());
+    MembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCardViewController>(), *tableView,
+                                         ui::IndexPath{0, 6});
 }
 
 void KXOnlineBuyCardViewController::didSelectDate(fnd::Date date) {

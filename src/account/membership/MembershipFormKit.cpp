@@ -1,5 +1,7 @@
 #include "account/membership/MembershipFormKit.h"
 
+#include <algorithm>
+
 #include "HttpKit/Insurance/KXGetPolicyListRequest.h"
 #include "HttpKit/Insurance/KXPolicyType.h"
 #include "HttpKit/Member/KXCardType.h"
@@ -15,6 +17,7 @@
 #include "account/membership/MemberAlert.h"
 #include "core/DVDateFormatrer.h"
 #include "kit/KXCustomNavItemViewController.h"
+#include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/widgets/KXDatePickerView.h"
@@ -54,11 +57,34 @@ std::shared_ptr<ui::Label> noticeLabel(double s) {
 }  // namespace
 
 void showBirthdaySheet(std::shared_ptr<KXDatePickerView>& sheet, const std::string& birthday,
-                       std::weak_ptr<KXDatePickerViewDelegate> delegate) {
+                       std::weak_ptr<KXDatePickerViewDelegate> delegate, ui::TableView& form,
+                       const ui::IndexPath& birthdayRow) {
     if (!sheet) {
         sheet = KXDatePickerView::create();
         sheet->setTitle(std::string("选择出生日期"));
         sheet->delegate = std::move(delegate);
+    }
+    // As for a keyboard: room below the form while the sheet is up, and the row scrolled above it.
+    const double sheetTop = MainScreen::bounds().height() - BottomSheet::kWheelHeight - BottomSheet::kToolbarHeight;
+    const double rowBottom = form.convertRectTo(form.rectForRowAtIndexPath(birthdayRow), nullptr).maxY();
+    if (rowBottom > sheetTop && !sheet->isShow) {
+        auto offset = form.contentOffset();
+        offset.y += rowBottom - sheetTop;
+        const auto inset = form.contentInset();
+        if (const double missing = offset.y - form.maximumContentOffset().y; missing > 0) {
+            auto more = inset;
+            more.bottom += missing;
+            form.setContentInset(more);
+        }
+        form.setContentOffsetAnimated(offset, true);
+        sheet->onHide = [weak = form.weakSelf<ui::TableView>(), inset] {
+            auto table = weak.lock();
+            if (!table) return;
+            table->setContentInset(inset);
+            auto o = table->contentOffset();
+            if (o.y > table->maximumContentOffset().y)
+                table->setContentOffsetAnimated({o.x, table->maximumContentOffset().y}, true);
+        };
     }
     if (auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday)) sheet->setDate(*date);
     sheet->showWithAnimation(true);
@@ -219,6 +245,7 @@ InsuredFooter insuredFooter(double w, double s, const InsuredFooterLook& look, s
     }
 
     f.confirm = footerButton(look.confirmTitle, "myinfo_saveBtn");
+    f.confirm->testId = "membership.confirm";
     wire(*f.confirm, std::move(confirm));
     f.view->addSubview(f.confirm);
 

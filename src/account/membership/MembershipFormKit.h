@@ -36,9 +36,12 @@ class KXSendCheckRequest;
 // The pieces the membership forms share; each screen passes what differs.
 namespace MembershipFormKit {
 
-// The birthday sheet: made on first use, opened on the birthday or 1980-01-01.
+// The birthday sheet: made on first use, opened on the birthday or 1980-01-01. The form's birthday
+// row is scrolled above the sheet first, as far as the form scrolls, so the row being chosen stays
+// in sight (on a taller screen it lies where the sheet comes).
 void showBirthdaySheet(std::shared_ptr<KXDatePickerView>& sheet, const std::string& birthday,
-                       std::weak_ptr<KXDatePickerViewDelegate> delegate);
+                       std::weak_ptr<KXDatePickerViewDelegate> delegate, ui::TableView& form,
+                       const ui::IndexPath& birthdayRow);
 
 // Pushes the document-type list with the current type marked.
 void pushCardTypeList(KXCustomNavItemViewController& screen, const KXCardType& current,

@@ -175,7 +175,10 @@ std::shared_ptr<ui::TableViewCell> KXHotelCreditCardViewController::cellForRowAt
     auto& field = *cell->textField;
     cell->textLabel()->setText(spec.title);
     field.tag = row;
-    field.setFrame({110, 10, w - (info ? 160 : 130), 24});
+    // The holder's name, as long as a name goes, takes a second line where the row is too narrow.
+    const bool holder = row == 4;
+    field.numberOfLines = holder ? 2 : 1;
+    field.setFrame(holder ? gfx::Rect{110, 0, w - 130, 44} : gfx::Rect{110, 10, w - (info ? 160 : 130), 24});
     field.setPlaceholder(spec.placeholder);
     field.keyboardType = spec.keyboard;
     field.returnKeyType = spec.returnKey;

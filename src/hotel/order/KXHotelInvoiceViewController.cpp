@@ -1,5 +1,8 @@
 #include "hotel/order/KXHotelInvoiceViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "address/KXDeliveryAddressViewController.h"
 #include "hotel/order/KXInvoiceTitlesViewController.h"
 #include "kit/KitImages.h"
@@ -55,6 +58,7 @@ KXHotelInvoiceCell::KXHotelInvoiceCell(std::string reuseIdentifier)
     nameLab = invoiceLabel(15, gfx::Color::whiteLevel(0.4));
     descLab = invoiceLabel(15, gfx::Color::black());
     descLab->setTextAlignment(gfx::TextAlignment::Right);
+    descLab->setNumberOfLines(0);
     contentView()->addSubview(nameLab);
     contentView()->addSubview(descLab);
     setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
@@ -65,6 +69,16 @@ void KXHotelInvoiceCell::layoutSubviews() {
     double w = contentView()->bounds().width(), h = contentView()->bounds().height();
     nameLab->setFrame({15, 0, 80, h});
     descLab->setFrame({95, 0, w - 95 - 5, h});
+}
+
+double KXHotelInvoiceCell::heightFor(const std::string& value, double tableWidth) {
+    // Measured in a cell laid out as the table lays its rows, disclosure indicator included.
+    auto probe = std::make_shared<KXHotelInvoiceCell>("probe");
+    probe->setFrame({0, 0, tableWidth, 44});
+    probe->layoutIfNeeded();
+    probe->descLab->setText(value);
+    const double text = probe->descLab->sizeThatFits({probe->descLab->frame().width(), 0}).height;
+    return std::max(44.0, std::ceil(text) + 20);
 }
 
 KXHotelInvoiceTextCell::KXHotelInvoiceTextCell(std::string reuseIdentifier)
@@ -204,11 +218,17 @@ std::shared_ptr<ui::TableViewCell> KXHotelInvoiceViewController::cellForRowAtInd
     }
     auto cell = std::dynamic_pointer_cast<KXHotelInvoiceCell>(table.dequeueReusableCell("cell"));
     if (!cell) cell = std::make_shared<KXHotelInvoiceCell>("cell");
-    struct Row {
-        const char* name;
-        std::optional<std::string> value;
-        const char* placeholder;
-    };
+    const Row row = rowAt(ip.row);
+    cell->nameLab->setText(row.name);
+    bool has = fnd::hasLength(row.value);
+    cell->descLab->setText(row.shown());
+    cell->descLab->setTextColor(has ? gfx::Color::black() : gfx::Color::whiteLevel(0.6));
+    cell->descLab->testId = "hotel.invoice.value" + std::to_string(ip.row);
+    cell->setSeparatorLeftInset(ip.row == 3 ? 0 : 16);
+    return cell;
+}
+
+KXHotelInvoiceViewController::Row KXHotelInvoiceViewController::rowAt(int row) const {
     const auto& m = *invoiceModel;
     std::optional<std::string> method;
     if (m.method) method = m.method->shippingDisplay();
@@ -216,14 +236,12 @@ std::shared_ptr<ui::TableViewCell> KXHotelInvoiceViewController::cellForRowAtInd
                         {"发票明细", m.invoice_description, "选择发票明细"},
                         {"收件人地址", m.invoice_address, "请选择发票收件人地址"},
                         {"配送方式", method, ""}};
-    const Row& row = rows[std::clamp(ip.row, 0, 3)];
-    cell->nameLab->setText(row.name);
-    bool has = fnd::hasLength(row.value);
-    cell->descLab->setText(has ? *row.value : row.placeholder);
-    cell->descLab->setTextColor(has ? gfx::Color::black() : gfx::Color::whiteLevel(0.6));
-    cell->descLab->testId = "hotel.invoice.value" + std::to_string(ip.row);
-    cell->setSeparatorLeftInset(ip.row == 3 ? 0 : 16);
-    return cell;
+    return rows[std::clamp(row, 0, 3)];
+}
+
+double KXHotelInvoiceViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (ip.section == 0) return 44;
+    return KXHotelInvoiceCell::heightFor(rowAt(ip.row).shown(), table.bounds().width());
 }
 
 void KXHotelInvoiceViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

@@ -24,12 +24,14 @@ public:
     void layoutSubviews() override;
 };
 
-// A name and its value (or a grey placeholder).
+// A name and its value (or a grey placeholder); a long value wraps and the row grows with it.
 class KXHotelInvoiceCell : public KXBaseLineCell {
 public:
     explicit KXHotelInvoiceCell(std::string reuseIdentifier);
     std::shared_ptr<ui::Label> nameLab, descLab;
     void layoutSubviews() override;
+    // The row's height for a value in a table of that width: 44 unless the value needs more lines.
+    static double heightFor(const std::string& value, double tableWidth);
 };
 
 // A name and a text field.
@@ -74,9 +76,18 @@ public:
     int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 44; }
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForHeaderInSection(ui::TableView&, int section) override;
     double heightForFooterInSection(ui::TableView&, int) override { return 0; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+
+private:
+    struct Row {
+        const char* name;
+        std::optional<std::string> value;
+        const char* placeholder;
+        std::string shown() const { return value && !value->empty() ? *value : placeholder; }
+    };
+    Row rowAt(int row) const;
 };

@@ -1,6 +1,7 @@
 #include "hotel/order/KXInvoiceTitlesViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -100,12 +101,28 @@ std::shared_ptr<ui::TableViewCell> KXInvoiceTitlesViewController::cellForRowAtIn
     }
     size_t index = static_cast<size_t>(ip.row - 1);
     const std::string& title = invoiceTitles[index];
+    cell->textLabel()->setNumberOfLines(0);
     cell->textLabel()->setText(title);
     cell->setShowCheckBox(true);
     cell->setIsCheck(selectedTitle && *selectedTitle == title);
     cell->eidtBtn->tag = static_cast<int>(index);
     cell->setSeparatorLeftInset(last ? 0 : 16);
     return cell;
+}
+
+double KXInvoiceTitlesViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    const auto index = static_cast<size_t>(ip.row - 1);
+    if (ip.row == 0 || index >= invoiceTitles.size()) return 44;
+    // A long title wraps: measured in a row laid out as the table lays it, check box shown.
+    auto probe = KXPassengerListCell::create(ui::TableViewCellStyle::Default, "probe");
+    probe->setShowCheckBox(true);
+    probe->setFrame({0, 0, table.bounds().width(), 44});
+    probe->layoutIfNeeded();
+    auto label = probe->textLabel();
+    label->setNumberOfLines(0);
+    label->setText(invoiceTitles[index]);
+    const double text = label->sizeThatFits({label->frame().width(), 0}).height;
+    return std::max(44.0, std::ceil(text) + 20);
 }
 
 void KXInvoiceTitlesViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

@@ -35,7 +35,8 @@ public:
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(invoiceTitles.size()) + 1; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 44; }
+    // 44, or more for a title that needs more lines.
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForHeaderInSection(ui::TableView&, int) override { return 0; }
     double heightForFooterInSection(ui::TableView&, int) override { return 10; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;

@@ -1,5 +1,7 @@
 #include "kit/widgets/BottomSheet.h"
 
+#include <utility>
+
 #include "kit/MainScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -18,6 +20,11 @@ BottomSheet::BottomSheet(std::optional<double> titleX) : titleX_(titleX) {
     double w = screen.width(), h = screen.height() - 64;
     setFrame({0, screen.height(), w, h});
     setBackgroundColor(gfx::Color::clear());
+
+    // One white panel under the toolbar and wheel: what the sheet covers lies under one surface.
+    panel_ = ui::View::create(gfx::Rect{0, h - kWheelHeight - kToolbarHeight, w, kWheelHeight + kToolbarHeight});
+    panel_->setBackgroundColor(gfx::Color::white());
+    addSubview(panel_);
 
     toolbar_ = ui::View::create(gfx::Rect{0, h - 260, w, kToolbarHeight});
     toolbar_->setBackgroundColor(gfx::Color::rgb255(247, 247, 247));
@@ -65,6 +72,7 @@ void BottomSheet::layoutSubviews() {
     // The toolbar and caption keep to the foot of the sheet's own frame, whatever size it is given:
     // outside it nothing is hit.
     double w = bounds().width(), h = bounds().height();
+    panel_->setFrame({0, h - kWheelHeight - kToolbarHeight, w, kWheelHeight + kToolbarHeight});
     toolbar_->setFrame({0, h - kWheelHeight - kToolbarHeight, w, kToolbarHeight});
     doneButton_->setFrame({w - 68, 0, 64, kToolbarHeight});
     if (titleLabel_) titleLabel_->setFrame({titleX_ ? *titleX_ : (w - 120) / 2, h - 246, 120, 20});
@@ -114,6 +122,7 @@ void BottomSheet::slideIn(bool animated) {
 
 void BottomSheet::slideOut(bool animated) {
     if (!superview()) return;
+    if (auto hide = std::exchange(onHide, nullptr)) hide();
     gfx::Rect screen = MainScreen::bounds();
     gfx::Point target{screen.width() / 2, screen.height() + bounds().height() / 2};
     if (!animated) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Where the wheel goes.
     gfx::Rect wheelFrame() const;
 
+    // Told when the sheet starts to leave the screen (a form that made room for it gives the room back).
+    std::function<void()> onHide;
+
     // Toolbar actions.
     virtual void cancel() {}
     virtual void editDone() {}
@@ -47,7 +51,7 @@ protected:
 
 private:
     std::optional<double> titleX_;
-    std::shared_ptr<ui::View> toolbar_;
+    std::shared_ptr<ui::View> panel_, toolbar_;
     std::shared_ptr<ui::Button> cancelButton_, doneButton_;
     std::shared_ptr<ui::Label> titleLabel_;
     int slides_ = 0;

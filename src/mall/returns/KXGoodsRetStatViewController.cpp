@@ -275,7 +275,8 @@ std::shared_ptr<ui::TableViewCell> KXGoodsRetStatViewController::pageCell(ui::Ta
     switch (row) {
         case Row::RefuseReason: {
             const std::string reason = info ? info->remark.value_or("") : "";
-            return infoCellWithInfo(table, "拒绝理由", reason.empty() ? "无" : reason);
+            // The seller's reason in full, on as many lines as it takes.
+            return detailCellWithKey(table, "拒绝理由", reason.empty() ? "无" : reason);
         }
         case Row::SentExpress:
             return infoCellWithInfo(table, "退货物流", info ? info->express_company : std::nullopt);
@@ -322,6 +323,7 @@ double KXGoodsRetStatViewController::heightForRowAtIndexPath(ui::TableView& tabl
         }
         case Row::Description:
         case Row::ReturnAddress:
+        case Row::RefuseReason:
             return cellForRowAtIndexPath(table, ip)->frame().height();
         default:
             return 42;

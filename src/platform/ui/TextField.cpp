@@ -252,12 +252,17 @@ std::string TextField::displayText() const {
     return dots;
 }
 
+gfx::Font TextField::displayFont() const {
+    if (!secureTextEntry || text_.empty()) return font;
+    return gfx::Font("DejaVu Sans", font.size, font.weight, font.italic);
+}
+
 gfx::Size TextField::sizeThatFits(gfx::Size size) const {
     const double width = size.width > 0 ? size.width : bounds().width();
     double text = font.lineHeight();
     if (numberOfLines != 1 && !editing_) {
         // The lines the text takes at that width, beside what the field keeps at its sides.
-        gfx::TextLayout layout(text_.empty() ? placeholder : displayText(), font);
+        gfx::TextLayout layout(text_.empty() ? placeholder : displayText(), displayFont());
         layout.setNumberOfLines(numberOfLines);
         layout.setMaxWidth(std::max(1.0, width - (bounds().width() - textRect().width())));
         text = std::max(text, layout.size().height);
@@ -267,7 +272,7 @@ gfx::Size TextField::sizeThatFits(gfx::Size size) const {
 
 gfx::TextLayout TextField::shownLayout() const {
     bool empty = text_.empty();
-    gfx::TextLayout layout(empty ? placeholder : displayText(), font, empty ? placeholderColor : textColor);
+    gfx::TextLayout layout(empty ? placeholder : displayText(), displayFont(), empty ? placeholderColor : textColor);
     layout.setAlignment(textAlignment);
     const gfx::Rect r = textRect();
     layout.setMaxWidth(r.width());

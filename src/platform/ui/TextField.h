@@ -96,6 +96,9 @@ public:
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
     // The text (or its dots when secure) as drawn.
     std::string displayText() const;
+    // The font the text is drawn in: a secure field's dots take the Latin font's bullet, about half
+    // an em wide, where the Chinese system font's is a whole em.
+    gfx::Font displayFont() const;
     gfx::Rect textRect() const;
     // The text or placeholder as drawn, and its line box in bounds space
     // (the drawing is clipped to textRect()).

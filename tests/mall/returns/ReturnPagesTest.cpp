@@ -260,4 +260,43 @@ TEST_F(ReturnPagesTest, PagesShowTheirRowsAndAtMostFourPhotos) {
     EXPECT_EQ(driver().drawnTextFault("退款已完成"), "");
 }
 
+// The status pages a return record opens, each with the longest texts a record holds (a description
+// of 200 characters, the longest carrier, waybill, address and refusal), drawn whole top to foot on
+// the small screen.
+TEST_F(ReturnPagesTest, StatusPagesDrawTheLongestRecordWhole) {
+    const std::string description =
+        "收到的手机屏幕左上角有三个坏点，亮屏时非常明显，外壳边框也有一道约两厘米长的划痕，包装盒完好无损，应是出厂时就"
+        "有的问题。联系客服后建议申请退换货，已按要求拍照上传，请尽快处理，谢谢！联系客服后建议申请退换货，已按要求拍照"
+        "上传，请尽快处理，谢谢！联系客服后建议申请退换货，已按要求拍照上传，请尽快处理，谢谢！联系客服后建议申请退换货"
+        "，已按要求拍照上传，请尽快处理，谢谢！联系客服后建议申请退换货，已按要";
+    Json attachments = Json::array();
+    for (int i = 0; i < 4; ++i) attachments.push_back({{"thumb", server->baseUrl() + "/img/p/100001-1_160X160.jpg"}});
+    const Json longest{
+        {"return_sn", "20261218235959123456"},
+        {"refund_desc", description},
+        {"attachments", attachments},
+        {"express_company", "中铁快运物流（国际件）"},
+        {"invoice_no", "SF1234567890123456"},
+        {"return_to", "广东省深圳市福田区华强北街道深南中路3018号世纪汇广场B座28楼2801-2806室锦葵坊售后服务中心"},
+        {"return_to_name", "锦葵坊售后服务中心（退换货组）"},
+        {"return_to_tel", "0755-88886666转80001"},
+        {"remark",
+         "经核实，商品已超过七天无理由退换期限，且外壳划痕属于人为使用痕迹，不符合平台退换货规则，如有疑问请联系客服"},
+        {"goods_info", Json::array({{{"rec_id", "1"}, {"quantity", "99"}}})}};
+    const struct {
+        int status, type;
+        const char* name;
+    } pages[] = {{0, 1, "reviewing"}, {1, 2, "approved"}, {2, 1, "refused"},    {6, 1, "sent"},
+                 {7, 1, "refunding"}, {8, 1, "refunded"}, {4, 2, "exchanging"}, {5, 2, "exchanged"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        open(returnRecord(p.status, p.type, longest));
+        shotWhole(std::string("small-return-stat-") + p.name);
+        for (int i = 1; i <= 3; ++i) {
+            driver().scroll(*page->tableView, 0, 400);
+            shotWhole(std::string("small-return-stat-") + p.name + "-" + std::to_string(i));
+        }
+    }
+}
+
 }  // namespace

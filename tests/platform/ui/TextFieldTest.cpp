@@ -183,6 +183,29 @@ TEST(TextField, AFieldOfSeveralLinesWrapsWhatItShowsUnlessEdited) {
     EXPECT_NE(d.drawnTextFault(longer), "");
 }
 
+TEST(TextField, ASecureFieldsDotsOfTheLongestPasswordFitItsField) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto field = TextField::create(gfx::Rect{20, 100, 220, 30});
+    field->font = gfx::Font::system(16);
+    field->secureTextEntry = true;
+    vc->view()->addSubview(field);
+
+    // Twenty characters, the most a password takes: the system font's bullet is a whole em (320 pt).
+    field->setText("abcdefghij0123456789");
+    std::string dots;
+    for (int i = 0; i < 20; ++i) dots += "\u2022";
+    EXPECT_EQ(field->displayText(), dots);
+    EXPECT_FALSE(field->shownLayout().isTruncated());
+    EXPECT_LT(field->shownLayout().size().width, 220);
+
+    // The placeholder keeps the field's own font.
+    field->setText("");
+    field->setPlaceholder("请重复一遍新密码");
+    EXPECT_EQ(field->displayFont().family, gfx::Font::system(16).family);
+}
+
 TEST(TextField, KeyboardNotificationsFollowTheFirstResponder) {
     testing::App app;
     auto vc = ViewController::create();
