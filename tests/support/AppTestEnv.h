@@ -268,6 +268,23 @@ protected:
         return cond();
     }
 
+    // A member's slow drags up a list until it asks path for more or stands at its end, and one drag
+    // more there; settle runs after each drag. True when it asked.
+    bool dragForMore(const ui::ScrollView& list, const std::string& path, const std::function<void()>& settle) {
+        const size_t before = requestCount(path);
+        auto atEnd = [&] {
+            return list.contentOffset().y + list.bounds().height() >=
+                   list.contentSize().height + list.contentInset().bottom - 1;
+        };
+        for (int i = 0; i < 40 && requestCount(path) == before; ++i) {
+            const bool wasAtEnd = atEnd();
+            if (!dragUp(list)) break;
+            settle();
+            if (wasAtEnd) break;
+        }
+        return requestCount(path) > before;
+    }
+
     // Drags a paged list up slowly, as a finger would, until it has ended (`ended`), then three times
     // more at its end; checks that nothing more was asked of path after the end and that the app
     // settles, and returns how many requests went to path meanwhile.
