@@ -44,9 +44,24 @@ protected:
         ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderList) > before && !list->loading && loadingDone(); }));
     }
     size_t rows() const { return list->orderList ? list->orderList->size() : 0; }
-    void nextPage() {
-        list->reloadMoreData();
-        ASSERT_TRUE(untilSettled([&] { return !list->loading && loadingDone(); }));
+    // Drags the list up slowly until the next page was asked for and answered.
+    void dragToNextPage() {
+        const size_t before = requestCount(kOrderList);
+        ASSERT_TRUE(dragUntil(*list->tableView,
+                              [&] { return requestCount(kOrderList) > before && !list->loading && loadingDone(); }));
+    }
+    // How many flight orders the sandbox holds for the member, read from its answers page by page.
+    size_t ordersInSandbox(const std::string& member) {
+        size_t total = 0;
+        for (int64_t page = 1; page < 100; ++page) {
+            auto request = KXFlightOrderListRequest::create();
+            request->user_id = member;
+            request->page = page;
+            auto reply = sendAndWait(request)->result.as<KXFlightOrderListResponse>();
+            if (!reply || reply->orderList.empty()) break;
+            total += reply->orderList.size();
+        }
+        return total;
     }
     // Opens the list's row whose order has the code.
     std::shared_ptr<KXFlightOrderDetailViewController> openOrder(const std::string& code) {
@@ -78,23 +93,25 @@ TEST_F(FlightOrdersTest, TwentyAPageUntilAnEmptyPageAndAFailedPageIsAskedAgain) 
     EXPECT_TRUE(seen("深圳宝安国际机场T3"));
     EXPECT_FALSE(driver().findByTextContaining("下单人"));
     shot("flight-orders.png");
-    // Page 2 fails: the rows stay, and the next scroll to the end asks for page 2 again.
+    // Page 2 fails: the rows stay, and the next drag at the end asks for page 2 again.
+    const size_t total = ordersInSandbox("100861");
+    ASSERT_GT(total, 20u);
     server->script(kOrderList, sandbox::Scripted::http(500), 1);
-    nextPage();
+    dragToNextPage();
     EXPECT_EQ(rows(), 20u);
     EXPECT_EQ(sent(kOrderList, "pageNo"), "2");
-    nextPage();
+    EXPECT_FALSE(list->finished);
+    dragToNextPage();
     EXPECT_EQ(sent(kOrderList, "pageNo"), "2");
-    EXPECT_EQ(rows(), 40u);
-    nextPage();
-    EXPECT_EQ(rows(), 45u);
-    nextPage();
-    EXPECT_EQ(sent(kOrderList, "pageNo"), "4");
-    EXPECT_TRUE(list->finished);
-    size_t asked = requestCount(kOrderList);
-    list->reloadMoreData();
-    driver().wait(0.5);
-    EXPECT_EQ(requestCount(kOrderList), asked);
+    EXPECT_EQ(rows(), std::min<size_t>(total, 40));
+    // A short page does not end the paging; only the empty one after the last order does.
+    const size_t pages = (total + 19) / 20;
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kOrderList, [&] { return !list->loading && loadingDone(); },
+                  [&] { return list->finished; }),
+              pages - 1);
+    EXPECT_EQ(sent(kOrderList, "pageNo"), std::to_string(pages + 1));
+    EXPECT_EQ(rows(), total);
 }
 
 TEST_F(FlightOrdersTest, AnEmptyOrFailedFirstPageShowsTheEmptyView) {

@@ -98,13 +98,25 @@ protected:
             untilSettled([&] { return requestCount(kHotelListPath) > before && !list->isLoading && loadingDone(); }));
     }
     size_t rows() const { return list->orderArray ? list->orderArray->size() : 0; }
-    void scrollToEnd() {
-        auto& t = *list->tableView;
-        double end = std::max(0.0, t.contentSize().height - t.frame().height());
-        // A member pulls the list up again, past its end.
-        t.setContentOffset({0, std::max(0.0, end - 40)});
-        t.setContentOffset({0, end});
-        ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    // Drags the list up slowly until the next page was asked for and answered.
+    void dragToNextPage() {
+        const size_t before = requestCount(kHotelListPath);
+        ASSERT_TRUE(dragUntil(*list->tableView, [&] {
+            return requestCount(kHotelListPath) > before && !list->isLoading && loadingDone();
+        }));
+    }
+    // How many orders the sandbox holds for the member, read from its answers page by page.
+    size_t ordersInSandbox(const std::string& member) {
+        size_t total = 0;
+        for (int page = 1; page < 100; ++page) {
+            auto request = KXHotelOrderListRequest::create();
+            request->userId = member;
+            request->pageNo = std::to_string(page);
+            auto reply = sendAndWait(request)->result.as<KXHotelOrderListResponse>();
+            if (!reply || reply->orderList.empty()) break;
+            total += reply->orderList.size();
+        }
+        return total;
     }
     // Opens the list's row of the order with that status.
     std::shared_ptr<KXHotelOrderDetailViewController> openRow(int status, int64_t orderType = 0) {
@@ -181,28 +193,28 @@ TEST_F(HotelOrdersTest, TenAPageUntilAnEmptyPageAndAFailedPageIsAskedAgain) {
     }));
     shot("hotel-orders.png");
     std::string firstStamp = sent(kHotelListPath, "timestamp");
-    // Page 2 fails: the rows stay, nothing is said, and the next scroll to the end asks for it again.
+    // Page 2 fails: the rows stay, nothing is said, and the next drag at the end asks for it again.
+    const size_t total = ordersInSandbox("100861");
+    ASSERT_GT(total, 10u);
     server->script(kHotelListPath, sandbox::Scripted::http(500), 1);
-    scrollToEnd();
+    dragToNextPage();
     EXPECT_EQ(rows(), 10u);
     EXPECT_EQ(sent(kHotelListPath, "pageNo"), "2");
     EXPECT_EQ(toastText(), "");
     EXPECT_FALSE(list->loadFinish);
     driver().wait(1);
-    scrollToEnd();
+    dragToNextPage();
     EXPECT_EQ(sent(kHotelListPath, "pageNo"), "2");
     EXPECT_NE(sent(kHotelListPath, "timestamp"), firstStamp);  // a fresh envelope
-    EXPECT_EQ(rows(), 20u);
-    // A short page does not end the paging; the empty one after it does.
-    scrollToEnd();
-    EXPECT_EQ(rows(), 26u);
-    EXPECT_FALSE(list->loadFinish);
-    scrollToEnd();
-    EXPECT_EQ(sent(kHotelListPath, "pageNo"), "4");
-    EXPECT_TRUE(list->loadFinish);
-    size_t asked = requestCount(kHotelListPath);
-    scrollToEnd();
-    EXPECT_EQ(requestCount(kHotelListPath), asked);
+    EXPECT_EQ(rows(), std::min<size_t>(total, 20));
+    // A short page does not end the paging; only the empty one after the last order does.
+    const size_t pages = (total + 9) / 10;
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kHotelListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return list->loadFinish; }),
+              pages - 1);
+    EXPECT_EQ(sent(kHotelListPath, "pageNo"), std::to_string(pages + 1));
+    EXPECT_EQ(rows(), total);
 }
 
 TEST_F(HotelOrdersTest, AnEmptyOrFailedFirstPageShowsTheEmptyViewAndAFailureCanBeAskedAgain) {
@@ -376,8 +388,8 @@ TEST_F(HotelOrdersTest, BackFromTheDetailTheListReadsItsOrdersAgain) {
 // member left, drawn where they were, and the closed order among them reads cancelled.
 TEST_F(HotelOrdersTest, BackFromAnOrderOnALaterPageTheRowsInViewStay) {
     openList();
-    scrollToEnd();
-    ASSERT_EQ(rows(), 20u);
+    dragToNextPage();
+    ASSERT_GT(rows(), 10u);
     size_t row = 10;
     while (row < rows() && (*list->orderArray)[row]->status != 32) ++row;
     ASSERT_LT(row, rows());

@@ -551,14 +551,13 @@ TEST_F(CarInsuranceOrderTest, TheOrderListPagesByTwentyAndAFilterChangeDropsTheE
     EXPECT_EQ(sentData(kOrderListPath)["orderStatus"], 10);
     EXPECT_EQ(sentData(kOrderListPath)["pageNo"], 1);
     EXPECT_TRUE(shows("付款"));
-    // Paging on to the end: 25 unpaid orders, then an empty page ends the paging.
-    list->reloadMoreData();
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    // Dragged to the end: 25 unpaid orders, then an empty page ends the paging.
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kOrderListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return !list->hasMore; }),
+              2u);
+    EXPECT_EQ(sentData(kOrderListPath)["pageNo"], 3);
     EXPECT_EQ(list->orderList.size(), 25u);
-    list->reloadMoreData();
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
-    EXPECT_EQ(list->orderList.size(), 25u);
-    EXPECT_FALSE(list->hasMore);
     EXPECT_EQ(list->footer->loadText->text(), "加载完成");
 
     // A late page of the unpaid list never lands in the paid one.
@@ -575,6 +574,9 @@ TEST_F(CarInsuranceOrderTest, TheOrderListPagesByTwentyAndAFilterChangeDropsTheE
     // A card's pay button opens the payment of that order, marked as started from the list.
     list->filterOrder(0);
     ASSERT_TRUE(untilSettled([&] { return list->orderList.size() == 20 && loadingDone(); }));
+    // Back to the top, as a tap on the status bar takes the member.
+    driver().tapAt({160, 10});
+    driver().wait(1);
     std::string code = list->orderList[0]->orderCode.value_or("");
     ASSERT_TRUE(tapId("ci.payOrder." + code));
     ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));

@@ -217,12 +217,13 @@ TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) 
     EXPECT_EQ(map->mapView->mapView->annotations().size(), 42u);
 }
 
-// A page of 500 merchants may have more behind it: the list offers to load the next page, which is
-// added to the first; a page of 499 is the last.
-TEST_F(MerchantMapTest, AFullPageOfFiveHundredOffersMoreAndAShorterOneEndsTheSearch) {
-    auto page = [](int count, int from) {
+// A page of 500 merchants may have more behind it and shows the load-more control, a page of 499 hides
+// it. The short list does not scroll and its control lies below its four rows, out of the member's
+// reach: a drag at the list's foot opens the merchant list and asks the map for nothing more.
+TEST_F(MerchantMapTest, AFullPageOfFiveHundredOffersMoreButTheShortListAsksForNothingMore) {
+    auto page = [](int count) {
         fnd::Value rows = fnd::Value::array();
-        for (int i = from; i < from + count; ++i)
+        for (int i = 0; i < count; ++i)
             rows.push_back({{"MerId", std::to_string(50000 + i)},
                             {"MerchantsName", "街坊小馆" + std::to_string(i) + "号店"},
                             {"AddressDetail", "深圳市福田区车公庙泰然九路" + std::to_string(i) + "号"},
@@ -230,21 +231,40 @@ TEST_F(MerchantMapTest, AFullPageOfFiveHundredOffersMoreAndAShorterOneEndsTheSea
                             {"Longitude", 114.02 + i * 0.00001}});
         return sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", rows}});
     };
-    server->script(kNearPath, page(500, 0), 1);
-    openMap();
-    EXPECT_TRUE(seen("已为您发现500家省钱的消费场所"));
-    EXPECT_TRUE(seen("街坊小馆0号店"));
-    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
-    EXPECT_FALSE(map->loadMoreFooter->isHidden());
-
-    server->script(kNearPath, page(499, 500), 1);
-    map->loadMoreFooter->onLoadMore();
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 2 && loadingDone(); }));
-    EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":2)")) << sent(kNearPath, "data");
-    EXPECT_TRUE(seen("已为您发现999家省钱的消费场所"));
-    EXPECT_TRUE(seen("街坊小馆0号店")) << "the second page is added below the first";
-    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
-    EXPECT_TRUE(map->loadMoreFooter->isHidden());
+    struct Case {
+        int count;
+        const char* tip;
+        bool offersMore;
+    };
+    const Case cases[] = {{500, "已为您发现500家省钱的消费场所", true}, {499, "已为您发现499家省钱的消费场所", false}};
+    for (const auto& screen : kScreens)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
+                         std::to_string(c.count));
+            reopenOn(screen);
+            server->clearRequests();
+            server->script(kNearPath, page(c.count), 1);
+            openMap();
+            EXPECT_TRUE(seen(c.tip));
+            EXPECT_TRUE(seen("街坊小馆0号店"));
+            EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
+            EXPECT_EQ(!map->loadMoreFooter->isHidden(), c.offersMore);
+            EXPECT_FALSE(driver().isVisible(*map->loadMoreFooter));
+            // Each drag is a swipe that opens the merchant list; the map asks for no further page.
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(dragUp(*map->baseTableView));
+                ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() != nullptr && loadingDone(); }));
+                auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+                ASSERT_TRUE(presented);
+                auto merchants = std::dynamic_pointer_cast<BusinessRootCtrl>(presented->topViewController());
+                ASSERT_TRUE(merchants);
+                merchants->backToRootViewController();
+                ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() == nullptr; }));
+            }
+            EXPECT_TRUE(driver().waitIdle()) << driver().busyReason();
+            EXPECT_EQ(requestCount(kNearPath), 1u);
+            EXPECT_TRUE(seen(c.tip));
+        }
 }
 
 // The pay-code image over the map asks a signed-out member to sign in, and shows a member the code.
@@ -304,12 +324,9 @@ TEST_F(MerchantMapTest, ThePayCodeLeavesEveryDistanceOfTheShortListUncovered) {
 TEST_F(MerchantMapTest, AtRestAtItsEndTheListsLastRowsLieClearOfThePayCode) {
     openList();
     auto& table = *list->baseTableView;
-    for (int i = 0; i < 10; ++i) {
-        const int before = rows();
-        table.setContentOffset({0, table.contentSize().height + table.contentInset().bottom - table.bounds().height()});
-        ASSERT_TRUE(untilSettled([&] { return loadingDone() && !list->loadMoreFooter->isRefreshing(); }));
-        if (rows() == before) break;
-    }
+    scrollToEnd(
+        table, kListPath, [&] { return !list->loadMoreFooter->isRefreshing() && loadingDone(); },
+        [&] { return list->loadMoreFooter->isHidden(); });
     EXPECT_GT(rows(), 20);
     ASSERT_TRUE(list->codeImageView);
     EXPECT_EQ(testsupport::textsUnder(*list->codeImageView, table), std::vector<std::string>{});

@@ -456,16 +456,7 @@ TEST_F(LuckyResultTest, TheTimeAreaTellsTheLotterysState) {
     EXPECT_FALSE(none->selectCards);
 }
 
-class LuckyListsTest : public LuckyTestEnv {
-protected:
-    bool scrollToEnd(ui::TableView& table) {
-        table.layoutIfNeeded();
-        const double end = table.contentSize().height - table.frame().height();
-        if (end < 0) return false;
-        table.setContentOffset({0, end});
-        return true;
-    }
-};
+class LuckyListsTest : public LuckyTestEnv {};
 
 TEST_F(LuckyListsTest, OtherPlayersPageByTenUntilAnEmptyPage) {
     signIn("100861");
@@ -476,19 +467,13 @@ TEST_F(LuckyListsTest, OtherPlayersPageByTenUntilAnEmptyPage) {
     EXPECT_TRUE(showsImage(*list->myCardView->cardViews[0], "kj_small"));
     // Names and card numbers as the host masked them.
     EXPECT_TRUE(driver().findByTextContaining("**  8800"));
-    for (size_t pages = 2; pages <= 4; ++pages) {
-        ASSERT_TRUE(scrollToEnd(*list->tableView));
-        ASSERT_TRUE(until([&] { return requestCount(kShowHand) == pages && !list->isLoading; }));
-    }
+    // 38 hands in pages of ten, then the empty fifth page ends the list.
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kShowHand, [&] { return !list->isLoading; }, [&] { return !list->hasMore; }),
+              4u);
     EXPECT_EQ(list->cardsList.size(), 38u);
-    EXPECT_EQ(server->lastRequest(kShowHand)->field("page"), "4");
+    EXPECT_EQ(server->lastRequest(kShowHand)->field("page"), "5");
     EXPECT_EQ(server->lastRequest(kShowHand)->field("ifSort"), "0");
-    ASSERT_TRUE(scrollToEnd(*list->tableView));
-    ASSERT_TRUE(until([&] { return requestCount(kShowHand) == 5 && !list->isLoading; }));
-    EXPECT_FALSE(list->hasMore);
-    scrollToEnd(*list->tableView);
-    driver().waitIdle();
-    EXPECT_EQ(requestCount(kShowHand), 5u);
 }
 
 TEST_F(LuckyListsTest, LeftWhileLoadingThePageIsAskedAgain) {
@@ -497,16 +482,14 @@ TEST_F(LuckyListsTest, LeftWhileLoadingThePageIsAskedAgain) {
     show(list);
     ASSERT_TRUE(until([&] { return list->cardsList.size() == 10 && !list->isLoading; }));
     server->script(kShowHand, Scripted::delayed(std::chrono::milliseconds(3000)), 1);
-    ASSERT_TRUE(scrollToEnd(*list->tableView));
+    for (int i = 0; i < 5 && !list->isLoading; ++i) ASSERT_TRUE(dragUp(*list->tableView));
     ASSERT_TRUE(list->isLoading);
     list->viewWillDisappear(false);
     list->viewDidDisappear(false);
     EXPECT_FALSE(list->isLoading);
     EXPECT_FALSE(hubShowing());
     list->viewWillAppear(false);
-    list->tableView->setContentOffset({0, 0});
-    ASSERT_TRUE(scrollToEnd(*list->tableView));
-    ASSERT_TRUE(until([&] { return list->cardsList.size() == 20 && !list->isLoading; }));
+    ASSERT_TRUE(dragUntil(*list->tableView, [&] { return list->cardsList.size() == 20 && !list->isLoading; }));
     EXPECT_EQ(server->lastRequest(kShowHand)->field("page"), "2");
 }
 
@@ -522,8 +505,7 @@ TEST_F(LuckyListsTest, WinnersShowTheirPrizesAndAnErrorClosesTheList) {
     EXPECT_TRUE(driver().findByText("极客派 K9 Pro 游戏电竞手机"));
 
     server->script(kShowHand, Scripted::reply("500", "名单整理中"), 1);
-    ASSERT_TRUE(scrollToEnd(*winners->tableView));
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(dragUntil(*winners->tableView, [&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "名单整理中");
     EXPECT_FALSE(winners->hasMore);
     closeAlert();

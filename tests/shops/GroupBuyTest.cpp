@@ -1,4 +1,5 @@
 // The group-buy notice (into the partner's site or the flower shop) and the group-buy orders.
+#include "HttpKit/Shops/KXGetGroupOrderListReq.h"
 #include "ShopsTestEnv.h"
 #include "core/Constants.h"
 #include "kit/AppShell.h"
@@ -216,18 +217,25 @@ TEST_F(GroupOrdersTest, OrdersPageByTenWithTheirCoupons) {
     EXPECT_TRUE(shows("x2"));
     EXPECT_TRUE(shows("已付款"));
     EXPECT_TRUE(shows("客服电话"));
-    // 26 orders: 10, 10, 6, then an empty page ends the paging.
-    for (int i = 0; i < 60 && !orders->loadFinish; ++i) {
-        driver().scroll(*orders->tableView, 0, 400);
-        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    // Every order the sandbox holds, ten a page; a short page does not end the paging, the empty
+    // one after the last order does.
+    size_t total = 0;
+    for (int64_t page = 1; page < 100; ++page) {
+        auto request = KXGetGroupOrderListReq::create();
+        request->page = page;
+        request->buyerId = "100861";
+        auto reply = sendAndWait(request)->result.as<KXGetGroupOrderListResq>();
+        if (!reply || !reply->orderList || reply->orderList->empty()) break;
+        total += reply->orderList->size();
     }
-    EXPECT_TRUE(orders->loadFinish);
-    EXPECT_EQ(orders->orderArray.size(), 26u);
-    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "4");
-    size_t asked = requestCount(kGroupOrdersPath);
-    driver().scroll(*orders->tableView, 0, 400);
-    driver().wait(0.5);
-    EXPECT_EQ(requestCount(kGroupOrdersPath), asked);
+    ASSERT_GT(total, 10u);
+    const size_t pages = (total + 9) / 10;
+    EXPECT_EQ(scrollToEnd(
+                  *orders->tableView, kGroupOrdersPath, [&] { return !orders->isLoading && idle(); },
+                  [&] { return orders->loadFinish; }),
+              pages);
+    EXPECT_EQ(orders->orderArray.size(), total);
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), std::to_string(pages + 1));
     // An order whose coupons are none shows the plain count, pending or not.
     auto none = orders->orderArray[6];
     EXPECT_EQ(none->points, 0);

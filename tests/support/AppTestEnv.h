@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "platform/testing/App.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -227,6 +229,62 @@ protected:
         return KXLoadHubView::isShowing();
     }
 
+    // A slow drag up a list, as a finger gives it: from low in the part of the list a member sees,
+    // on the list itself rather than on a control or a view over it, up by as much as that part
+    // allows (400 points at most), then a second to come to rest. False when no point of the list
+    // can be touched.
+    bool dragUp(const ui::ScrollView& list) {
+        ui::View::layoutPendingViews();
+        auto& window = app->window();
+        gfx::Rect seen = list.convertRectTo(list.bounds(), nullptr);
+        for (auto p = list.superview(); p; p = p->superview())
+            if (p->clipsToBounds()) seen = seen.intersection(p->convertRectTo(p->bounds(), nullptr));
+        seen = seen.intersection(window.bounds());
+        const double top = std::max(seen.y(), ui::Window::kStatusBarHeight) + 8;
+        auto touchable = [&](gfx::Point p) {
+            auto hit = window.hitTest(p);
+            if (!hit || !hit->isDescendantOf(&list)) return false;
+            for (auto v = hit; v && v.get() != &list; v = v->superview())
+                if (std::dynamic_pointer_cast<ui::Control>(v)) return false;
+            return true;
+        };
+        for (double y = seen.maxY() - 8; y >= top + 40; y -= 4)
+            for (double f : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+                gfx::Point from{seen.x() + seen.width() * f, y};
+                if (!touchable(from)) continue;
+                driver().drag(from, {from.x, std::max(top, y - 400)});
+                driver().wait(1.0);
+                return true;
+            }
+        return false;
+    }
+
+    // Drags the list up slowly, each drag let settle, until cond holds (at most 40 drags).
+    bool dragUntil(const ui::ScrollView& list, const std::function<bool()>& cond) {
+        for (int i = 0; i < 40 && !cond(); ++i) {
+            if (!dragUp(list)) return false;
+            EXPECT_TRUE(driver().waitIdle()) << driver().busyReason();
+        }
+        return cond();
+    }
+
+    // A member's slow drags up a list until it asks path for more or stands at its end, and one drag
+    // more there; settle runs after each drag. True when it asked.
+    bool dragForMore(const ui::ScrollView& list, const std::string& path, const std::function<void()>& settle) {
+        const size_t before = requestCount(path);
+        auto atEnd = [&] {
+            return list.contentOffset().y + list.bounds().height() >=
+                   list.contentSize().height + list.contentInset().bottom - 1;
+        };
+        for (int i = 0; i < 40 && requestCount(path) == before; ++i) {
+            const bool wasAtEnd = atEnd();
+            if (!dragUp(list)) break;
+            settle();
+            if (wasAtEnd) break;
+        }
+        return requestCount(path) > before;
+    }
+
     // Drags a paged list up slowly, as a finger would, until it has ended (`ended`), then three times
     // more at its end; checks that nothing more was asked of path after the end and that the app
     // settles, and returns how many requests went to path meanwhile.
@@ -234,13 +292,13 @@ protected:
                        const std::function<bool()>& ended) {
         size_t before = requestCount(path);
         for (int i = 0; i < 80 && !ended(); ++i) {
-            driver().scroll(list, 0, 400);
+            EXPECT_TRUE(dragUp(list)) << "no part of the list to drag";
             EXPECT_TRUE(untilSettled(idle));
         }
         EXPECT_TRUE(ended());
         size_t atEnd = requestCount(path);
         for (int i = 0; i < 3; ++i) {
-            driver().scroll(list, 0, 400);
+            EXPECT_TRUE(dragUp(list)) << "no part of the list to drag";
             EXPECT_TRUE(untilSettled(idle));
         }
         EXPECT_TRUE(driver().waitIdle()) << driver().busyReason();

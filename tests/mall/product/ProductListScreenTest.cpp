@@ -67,10 +67,10 @@ protected:
         }
     }
     bool seen(const std::string& text) { return driver().drawnTextFault(text).empty(); }
+    // Drags the list up slowly, as a member does, until it asks for the next page (or stands at its
+    // end), and lets the page come.
     void scrollToEnd() {
-        auto& t = *list->tableView;
-        t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height())});
-        settle();
+        dragForMore(*list->tableView, kSearch, [&] { settle(); });
     }
     std::vector<Money> prices() const {
         std::vector<Money> out;
