@@ -175,7 +175,6 @@ void TravelOrderListCell::layoutSubviews() {
     useDateLabel->setFrame({nameX, top + logo - 16, W - nameX - 12.5, 16});
     const double mid = top + logo + 10;
     midLineView->setFrame({12.5, mid, W - 12.5, 0.5});
-    priceLabel->setFrame({12.5, mid + 10, W * 0.6, 18});
     economizeLabel->setFrame({W - 12.5 - 100, mid + 10, 100, 18});
     if (auto text = economizeLabel->text(); !text.empty()) {
         economizeLabel->sizeToFit();
@@ -183,6 +182,10 @@ void TravelOrderListCell::layoutSubviews() {
         economizeLabel->setFrame({W - 12.5 - tw, mid + 10, tw, 18});
     }
     economizeImage->setFrame({economizeLabel->frame().x() - 5 - 17, mid + 10.5, 17, 17});
+    // A long pay way ("钱包+支付宝支付") and its amount take the strip's room up to the saving, not a
+    // fixed share of it, so they are read whole on the narrow screen.
+    const double priceEnd = economizeLabel->isHidden() ? W - 12.5 : economizeImage->frame().x() - 8;
+    priceLabel->setFrame({12.5, mid + 10, priceEnd - 12.5, 18});
     const double bottom = mid + 10 + 18 + 10;
     bottomLineView->setFrame({12.5, bottom, W - 12.5, 0.5});
     commentButton->setFrame({W - 12.5 - 60, bottom + adaptiveFontSize({10.5, 7.5, 6.5}), 60, 26});
