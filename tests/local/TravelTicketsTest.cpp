@@ -748,13 +748,16 @@ TEST_F(TravelOrdersTest, OnlyAnOrderAwaitingItsCommentOffersIt) {
 }
 
 // A paid row's pay way and amount are read whole beside the saving on the narrow screen, the longer
-// pay ways of an outside app (after the wallet's part) too.
+// pay ways of an outside app (after the wallet's part) too; where both have no room there, the amount
+// takes the line below and the row grows by it.
 TEST_F(TravelOrdersTest, ALongPayWayAndItsAmountAreReadWholeBesideTheSaving) {
     struct Case {
         const char *payWay, *price, *coupon, *saving, *shown;
     };
-    for (const Case& c : {Case{"支付宝支付", "1620.00", "180", "360.00", "支付宝支付 ￥1620.00＋180现金券"},
-                          Case{"钱包+支付宝支付", "360.00", "40", "60.00", "钱包+支付宝支付 ￥360.00＋40现金券"}}) {
+    for (const Case& c :
+         {Case{"支付宝支付", "1620.00", "180", "360.00", "支付宝支付 ￥1620.00＋180现金券"},
+          Case{"钱包+支付宝支付", "360.00", "40", "60.00", "钱包+支付宝支付 ￥360.00＋40现金券"},
+          Case{"钱包+支付宝支付", "1620.00", "180", "360.00", "钱包+支付宝支付\n￥1620.00＋180现金券"}}) {
         SCOPED_TRACE(c.shown);
         server->script(kOrders,
                        sandbox::Scripted::withJson({{"code", 0},
@@ -777,6 +780,7 @@ TEST_F(TravelOrdersTest, ALongPayWayAndItsAmountAreReadWholeBesideTheSaving) {
         EXPECT_EQ(driver().drawnTextFault(c.saving), "");
         EXPECT_LE(row->priceLabel->drawnTextRect().maxX() + row->priceLabel->frame().x(),
                   row->economizeImage->frame().x());
+        EXPECT_LE(row->priceLabel->frame().maxY(), row->contentView()->bounds().height());
     }
 }
 
