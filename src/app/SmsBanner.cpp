@@ -1,6 +1,8 @@
 #include "app/SmsBanner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Label.h"
@@ -36,7 +38,16 @@ std::string masked(const std::string& phone) {
 void show(ui::Window& window, const std::string& phone, const std::string& text) {
     dismiss(window);
     const double width = window.bounds().width() - 16;
-    auto banner = ui::View::create(gfx::Rect{8, 22, width, 78});
+    auto body = ui::Label::create(gfx::Rect{12, 28, width - 24, 42});
+    body->testId = kTextId;
+    body->setFont(gfx::Font::system(14));
+    body->setTextColor(gfx::Color::fromHex(0x222222));
+    body->setNumberOfLines(0);
+    body->setText(text);
+    // A long message (a card number and its first password) is read whole: the banner grows to its lines.
+    const double bodyHeight = std::max(42.0, std::ceil(body->sizeThatFits({width - 24, 0}).height));
+    body->setFrame({12, 28, width - 24, bodyHeight});
+    auto banner = ui::View::create(gfx::Rect{8, 22, width, 28 + bodyHeight + 8});
     banner->testId = kIdPrefix + phone;
     banner->setBackgroundColor(gfx::Color::fromHex(0xF7F7F7));
     banner->setCornerRadius(12);
@@ -52,12 +63,6 @@ void show(ui::Window& window, const std::string& phone, const std::string& text)
     when->setTextAlignment(gfx::TextAlignment::Right);
     when->setText("现在");
     banner->addSubview(when);
-    auto body = ui::Label::create(gfx::Rect{12, 28, width - 24, 42});
-    body->testId = kTextId;
-    body->setFont(gfx::Font::system(14));
-    body->setTextColor(gfx::Color::fromHex(0x222222));
-    body->setNumberOfLines(2);
-    body->setText(text);
     banner->addSubview(body);
 
     std::weak_ptr<ui::Window> weakWindow = std::static_pointer_cast<ui::Window>(window.shared_from_this());

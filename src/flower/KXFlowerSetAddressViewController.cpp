@@ -95,6 +95,8 @@ void KXFlowerSetAddressViewController::buildCells() {
     areaCell->testId = "flower.areaRow";
     streetCell = input(1, "详细地址", "请输入详细地址");
     streetCell->textField->returnKeyType = ui::ReturnKeyType::Next;
+    // A street longer than the field on the narrow screen is read whole on two lines once typed.
+    streetCell->textField->numberOfLines = 2;
 
     // The receiver: name and mobile number, or a person of the address book.
     receiverCell = ui::TableViewCell::create(ui::TableViewCellStyle::Value1, "fillUserCellId");

@@ -747,6 +747,43 @@ TEST_F(TravelOrdersTest, OnlyAnOrderAwaitingItsCommentOffersIt) {
     }
 }
 
+// A paid row's pay way and amount are read whole beside the saving on the narrow screen, the longer
+// pay ways of an outside app (after the wallet's part) too; where both have no room there, the amount
+// takes the line below and the row grows by it.
+TEST_F(TravelOrdersTest, ALongPayWayAndItsAmountAreReadWholeBesideTheSaving) {
+    struct Case {
+        const char *payWay, *price, *coupon, *saving, *shown;
+    };
+    for (const Case& c :
+         {Case{"支付宝支付", "1620.00", "180", "360.00", "支付宝支付 ￥1620.00＋180现金券"},
+          Case{"钱包+支付宝支付", "360.00", "40", "60.00", "钱包+支付宝支付 ￥360.00＋40现金券"},
+          Case{"钱包+支付宝支付", "1620.00", "180", "360.00", "钱包+支付宝支付\n￥1620.00＋180现金券"}}) {
+        SCOPED_TRACE(c.shown);
+        server->script(kOrders,
+                       sandbox::Scripted::withJson({{"code", 0},
+                                                    {"data",
+                                                     {{{"tId", "T9"},
+                                                       {"merId", "7001"},
+                                                       {"touristName", "世界之窗"},
+                                                       {"ticketName", "成人日场票"},
+                                                       {"price", c.price},
+                                                       {"coupon", c.coupon},
+                                                       {"payWay", c.payWay},
+                                                       {"saveMoney", c.saving},
+                                                       {"useDate", "2026-01-07"},
+                                                       {"isComment", "0"}}}}}),
+                       2);
+        openOrders();
+        auto row = cell(0, 0);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(driver().drawnTextFault(c.shown), "");
+        EXPECT_EQ(driver().drawnTextFault(c.saving), "");
+        EXPECT_LE(row->priceLabel->drawnTextRect().maxX() + row->priceLabel->frame().x(),
+                  row->economizeImage->frame().x());
+        EXPECT_LE(row->priceLabel->frame().maxY(), row->contentView()->bounds().height());
+    }
+}
+
 TEST_F(TravelOrdersTest, AnOlderReplyNeverReplacesANewerListAndACommentReloadsTheHistory) {
     buy("2026-01-01", 0, "2");
     clock->set(clock->now() + 86400);

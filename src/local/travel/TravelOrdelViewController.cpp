@@ -94,7 +94,7 @@ std::shared_ptr<TravelOrderListCell> TravelOrderListCell::create(std::string reu
 
 bool TravelOrderListCell::awaitsComment(const TravelOrderInfo& order) { return travel::countOf(order.isComment) == 0; }
 
-gfx::AttributedString TravelOrderListCell::amountText(const TravelOrderInfo& o) {
+gfx::AttributedString TravelOrderListCell::amountText(const TravelOrderInfo& o, bool underPayWay) {
     const bool money = !travel::amountOf(o.price).isZero(), coupons = !travel::amountOf(o.coupon).isZero();
     std::string amount;
     if (money && coupons)
@@ -103,9 +103,29 @@ gfx::AttributedString TravelOrderListCell::amountText(const TravelOrderInfo& o) 
         amount = " ￥" + o.price.value_or("");
     else if (coupons)
         amount = " " + o.coupon.value_or("") + "现金券";
+    if (underPayWay && !amount.empty()) amount[0] = '\n';
     gfx::AttributedString s(o.payWay.value_or(""), gfx::Font::system(13), colorFromHexText("272727"));
     s.append(amount, {.color = colorFromHexText("b80000")});
     return s;
+}
+
+namespace {
+// Where the saving begins, measured from the strip's right margin: its text, 5 pt and its image.
+double savingWidth(const TravelOrderInfo& o) {
+    if (travel::amountOf(o.saveMoney).isZero()) return 0;
+    auto l = listLabel(13, "317ee7");
+    l->setText(o.saveMoney.value_or(""));
+    return l->sizeThatFits({0, 0}).width + 5 + 17;
+}
+constexpr double kPriceGap = 8;  // between the amount and the saving
+}  // namespace
+
+bool TravelOrderListCell::amountUnderPayWay(const TravelOrderInfo& o, double W) {
+    auto l = ui::Label::create();
+    l->setAttributedText(amountText(o));
+    const double saving = savingWidth(o);
+    const double room = W - 25 - (saving > 0 ? saving + kPriceGap : 0);
+    return l->sizeThatFits({0, 0}).width > room;
 }
 
 void TravelOrderListCell::bindData(const std::shared_ptr<TravelOrderInfo>& order, int64_t type) {
@@ -116,7 +136,9 @@ void TravelOrderListCell::bindData(const std::shared_ptr<TravelOrderInfo>& order
     myTicketName->setText(o.ticketName.value_or(""));
     ui::ImageLoader::shared().setImage(logoImage, o.merchantLogo.value_or("") + "?imageView2/1/w/180/h/180",
                                        gfx::imageNamed("loading"));
-    priceLabel->setAttributedText(amountText(o));
+    underPayWay = amountUnderPayWay(o, MainScreen::bounds().width());
+    priceLabel->setNumberOfLines(underPayWay ? 2 : 1);
+    priceLabel->setAttributedText(amountText(o, underPayWay));
     const bool saved = !travel::amountOf(o.saveMoney).isZero();
     economizeImage->setImage(gfx::imageNamed(saved ? "saveticket" : "orderShop"));
     economizeImage->setHidden(!saved);
@@ -175,7 +197,6 @@ void TravelOrderListCell::layoutSubviews() {
     useDateLabel->setFrame({nameX, top + logo - 16, W - nameX - 12.5, 16});
     const double mid = top + logo + 10;
     midLineView->setFrame({12.5, mid, W - 12.5, 0.5});
-    priceLabel->setFrame({12.5, mid + 10, W * 0.6, 18});
     economizeLabel->setFrame({W - 12.5 - 100, mid + 10, 100, 18});
     if (auto text = economizeLabel->text(); !text.empty()) {
         economizeLabel->sizeToFit();
@@ -183,7 +204,12 @@ void TravelOrderListCell::layoutSubviews() {
         economizeLabel->setFrame({W - 12.5 - tw, mid + 10, tw, 18});
     }
     economizeImage->setFrame({economizeLabel->frame().x() - 5 - 17, mid + 10.5, 17, 17});
-    const double bottom = mid + 10 + 18 + 10;
+    // A long pay way ("钱包+支付宝支付") and its amount take the strip's room up to the saving, not a
+    // fixed share of it, and the amount the line below where both still do not fit.
+    const double priceEnd = economizeLabel->isHidden() ? W - 12.5 : economizeImage->frame().x() - kPriceGap;
+    const double priceHeight = kAmountLineHeight * (underPayWay ? 2 : 1);
+    priceLabel->setFrame({12.5, mid + 10, priceEnd - 12.5, priceHeight});
+    const double bottom = mid + 10 + priceHeight + 10;
     bottomLineView->setFrame({12.5, bottom, W - 12.5, 0.5});
     commentButton->setFrame({W - 12.5 - 60, bottom + adaptiveFontSize({10.5, 7.5, 6.5}), 60, 26});
 }
@@ -301,9 +327,12 @@ std::shared_ptr<ui::TableViewCell> TravelOrderListView::cellForRowAtIndexPath(ui
     return cell;
 }
 
-double TravelOrderListView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+double TravelOrderListView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     const double W = MainScreen::bounds().width();
-    return type == 1 ? W * 50 / 375 + 164 : (adaptiveFontSize({20, 7, 0}) + 164) * W / 375;
+    const double height = type == 1 ? W * 50 / 375 + 164 : (adaptiveFontSize({20, 7, 0}) + 164) * W / 375;
+    const auto& order = dataSource[static_cast<size_t>(ip.section)];
+    return order && TravelOrderListCell::amountUnderPayWay(*order, W) ? height + TravelOrderListCell::kAmountLineHeight
+                                                                      : height;
 }
 
 double TravelOrderListView::heightForHeaderInSection(ui::TableView&, int) { return adaptiveFontSize({6, 7, 8}); }

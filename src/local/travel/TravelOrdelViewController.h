@@ -38,6 +38,7 @@ public:
     std::shared_ptr<ui::Button> commentButton;
     std::shared_ptr<TravelOrderInfo> orderInfo;
     int64_t pageType = 0;
+    bool underPayWay = false;  // the amount on the line under the pay way
     std::function<void(const std::shared_ptr<TravelOrderInfo>&)> codeImageClickBlock;
     std::function<void(const std::shared_ptr<TravelOrderInfo>&, bool)> commentButtonClickBlock;
 
@@ -45,7 +46,11 @@ public:
     void creatQRCodeImage();
     void buttonClick(ui::Control&);
     // The amount line: the pay way, then " ￥12.5＋30现金券" (or its money or coupon part alone).
-    static gfx::AttributedString amountText(const TravelOrderInfo& order);
+    static gfx::AttributedString amountText(const TravelOrderInfo& order, bool underPayWay = false);
+    // Whether the amount has no room beside the pay way and the saving on a screen W wide: it then
+    // takes the line under the pay way, and the row grows by that line.
+    static bool amountUnderPayWay(const TravelOrderInfo& order, double W);
+    static constexpr double kAmountLineHeight = 18;
     // Whether the order still waits for the member's comment ("isComment" 0 or none).
     static bool awaitsComment(const TravelOrderInfo& order);
     void layoutSubviews() override;
