@@ -44,6 +44,7 @@ void KXFlightOrderListViewController::viewDidLoad() {
 
 void KXFlightOrderListViewController::relaodData() {
     page = 1;
+    againOnNextDrag_ = false;
     finished = false;
     if (orderList) orderList->clear();
     if (tableView) tableView->reloadData();
@@ -66,11 +67,17 @@ void KXFlightOrderListViewController::loadOrderList() {
             std::optional<std::vector<std::shared_ptr<KXFlightOrder>>> orders;
             if (!error) orders = reply ? reply->orderList : std::vector<std::shared_ptr<KXFlightOrder>>{};
             // A later page that failed is asked for again by the next scroll to the end.
-            if (error && asked > 1 && page == asked) --page;
+            if (error && asked > 1 && page == asked) {
+                --page;
+                againOnNextDrag_ = true;
+            }
             updateTableViewWithOrders(orders, error);
         });
     whenEndedSilently(request, self(), [this, asked](SilentEnd, int64_t) {
-        if (asked > 1 && page == asked) --page;
+        if (asked > 1 && page == asked) {
+            --page;
+            againOnNextDrag_ = true;
+        }
         if (footer) footer->stopLoadMore();
     });
 }
@@ -104,8 +111,12 @@ void KXFlightOrderListViewController::scrollViewDidScroll(ui::ScrollView& scroll
     if (offset >= end) reloadMoreData();
 }
 
+void KXFlightOrderListViewController::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
+    if (tableView && &scroll == tableView.get()) againOnNextDrag_ = false;
+}
+
 void KXFlightOrderListViewController::reloadMoreData() {
-    if (loading || finished) return;
+    if (loading || finished || againOnNextDrag_) return;
     if (footer) footer->startLoadMore();
     if (orderList && !orderList->empty()) {
         ++page;

@@ -33,6 +33,8 @@ public:
     int64_t page = 1;
     bool loading = false;
     bool finished = false;
+    // A later page that failed waits for the member's next drag, not the same drag's bounce.
+    bool againOnNextDrag_ = false;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -56,6 +58,7 @@ public:
     double heightForFooterInSection(ui::TableView&, int) override { return 10; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;
 
 private:
     std::shared_ptr<KXUserInfo> userInfo_;

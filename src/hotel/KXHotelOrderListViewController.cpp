@@ -80,6 +80,7 @@ void KXHotelOrderListViewController::readOrdersAgain() {
     reread_.clear();
     pageNumber = 1;
     loadFinish = false;
+    againOnNextDrag_ = false;
     loadHotelOrder();
 }
 
@@ -104,6 +105,7 @@ void KXHotelOrderListViewController::endReread(bool replace) {
 void KXHotelOrderListViewController::relaodData() {
     pageNumber = 1;
     loadFinish = false;
+    againOnNextDrag_ = false;
     if (orderArray) orderArray->clear();
     if (tableView) tableView->reloadData();
     loadHotelOrder();
@@ -126,7 +128,10 @@ void KXHotelOrderListViewController::loadHotelOrder() {
             if (!error && reply) orders = reply->orderList;
             if (rereadPages_ > 0) return takeRereadPage(orders, error);
             // A later page that failed is asked for again by the next scroll to the end.
-            if (error && asked > 1 && pageNumber == asked) --pageNumber;
+            if (error && asked > 1 && pageNumber == asked) {
+                --pageNumber;
+                againOnNextDrag_ = true;
+            }
             updateTableviewWithHotelOrders(orders, error);
         });
     whenEndedSilently(orderRequest, self(), [this, asked](SilentEnd, int64_t) {
@@ -134,6 +139,7 @@ void KXHotelOrderListViewController::loadHotelOrder() {
             endReread(false);
         } else if (asked > 1 && pageNumber == asked) {
             --pageNumber;
+            againOnNextDrag_ = true;
         }
         if (footer) footer->stopLoadMore();
     });
@@ -211,8 +217,12 @@ void KXHotelOrderListViewController::scrollViewDidScroll(ui::ScrollView& scroll)
     if (offset >= end) reloadMoreData();
 }
 
+void KXHotelOrderListViewController::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
+    if (tableView && &scroll == tableView.get()) againOnNextDrag_ = false;
+}
+
 void KXHotelOrderListViewController::reloadMoreData() {
-    if (isLoading || loadFinish) return;
+    if (isLoading || loadFinish || againOnNextDrag_) return;
     if (footer) footer->startLoadMore();
     if (orderArray && !orderArray->empty()) {
         ++pageNumber;

@@ -29,6 +29,8 @@ public:
     std::shared_ptr<KXHotelOrderListRequest> orderRequest;
     bool isLoading = false;
     bool loadFinish = false;
+    // A later page that failed waits for the member's next drag, not the same drag's bounce.
+    bool againOnNextDrag_ = false;
     int64_t pageNumber = 1;
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<KXTableViewFooterView> footer;
@@ -60,6 +62,7 @@ public:
     double heightForHeaderInSection(ui::TableView&, int) override { return 0; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;
 
 private:
     void buildTable();

@@ -120,6 +120,7 @@ void KXMallProductListViewController::reloadData() {
     }
     pageNumber = 1;
     hasMore = true;
+    againOnNextDrag_ = false;
     productList.clear();
     if (tableView) tableView->reloadData();
     loadProductData();
@@ -174,7 +175,10 @@ void KXMallProductListViewController::loadProductData() {
         });
     // A -1, 918 or cancelled page never came: the next reach of the end asks for it again.
     whenEndedSilently(request, self(), [this](SilentEnd, int64_t) {
-        if (pageNumber > 1) pageNumber -= 1;
+        if (pageNumber > 1) {
+            pageNumber -= 1;
+            againOnNextDrag_ = true;
+        }
         footer->stopLoadMore();
     });
 }
@@ -303,8 +307,12 @@ void KXMallProductListViewController::didSelectRowAtIndexPath(ui::TableView& tab
     if (row < productList.size()) checkProductDetail(productList[row]);
 }
 
+void KXMallProductListViewController::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
+    if (&scroll == tableView.get()) againOnNextDrag_ = false;
+}
+
 void KXMallProductListViewController::scrollViewDidScroll(ui::ScrollView& scroll) {
-    if (&scroll != tableView.get() || isLoading || !hasMore || productList.empty()) return;
+    if (&scroll != tableView.get() || isLoading || !hasMore || productList.empty() || againOnNextDrag_) return;
     if (scroll.contentOffset().y >= scroll.contentSize().height - scroll.frame().height()) reloadMoreData();
 }
 

@@ -53,6 +53,8 @@ public:
     std::vector<std::shared_ptr<fnd::Object>> productList;
     int64_t pageNumber = 1;
     bool hasMore = true;
+    // A page the app ended itself waits for the member's next drag, not the same drag's bounce.
+    bool againOnNextDrag_ = false;
     bool isLoading = false;
     std::optional<std::string> orderby, order;
     std::shared_ptr<KXProductFilterDataManeger> filterData;
@@ -97,6 +99,7 @@ public:
     double heightForFooterInSection(ui::TableView&, int) override { return 10; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;
 
 private:
     // Writes the panel's state into the search; finished is "确定" (the category is then kept when
