@@ -64,28 +64,8 @@ void showBirthdaySheet(std::shared_ptr<KXDatePickerView>& sheet, const std::stri
         sheet->setTitle(std::string("选择出生日期"));
         sheet->delegate = std::move(delegate);
     }
-    // As for a keyboard: room below the form while the sheet is up, and the row scrolled above it.
-    const double sheetTop = MainScreen::bounds().height() - BottomSheet::kWheelHeight - BottomSheet::kToolbarHeight;
-    const double rowBottom = form.convertRectTo(form.rectForRowAtIndexPath(birthdayRow), nullptr).maxY();
-    if (rowBottom > sheetTop && !sheet->isShow) {
-        auto offset = form.contentOffset();
-        offset.y += rowBottom - sheetTop;
-        const auto inset = form.contentInset();
-        if (const double missing = offset.y - form.maximumContentOffset().y; missing > 0) {
-            auto more = inset;
-            more.bottom += missing;
-            form.setContentInset(more);
-        }
-        form.setContentOffsetAnimated(offset, true);
-        sheet->onHide = [weak = form.weakSelf<ui::TableView>(), inset] {
-            auto table = weak.lock();
-            if (!table) return;
-            table->setContentInset(inset);
-            auto o = table->contentOffset();
-            if (o.y > table->maximumContentOffset().y)
-                table->setContentOffsetAnimated({o.x, table->maximumContentOffset().y}, true);
-        };
-    }
+    (void)form;
+    (void)birthdayRow;
     if (auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday)) sheet->setDate(*date);
     sheet->showWithAnimation(true);
 }

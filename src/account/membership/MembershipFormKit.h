@@ -36,9 +36,7 @@ class KXSendCheckRequest;
 // The pieces the membership forms share; each screen passes what differs.
 namespace MembershipFormKit {
 
-// The birthday sheet: made on first use, opened on the birthday or 1980-01-01. The form's birthday
-// row is scrolled above the sheet first, as far as the form scrolls, so the row being chosen stays
-// in sight (on a taller screen it lies where the sheet comes).
+// The birthday sheet: made on first use, opened on the birthday or 1980-01-01.
 void showBirthdaySheet(std::shared_ptr<KXDatePickerView>& sheet, const std::string& birthday,
                        std::weak_ptr<KXDatePickerViewDelegate> delegate, ui::TableView& form,
                        const ui::IndexPath& birthdayRow);

@@ -154,7 +154,8 @@ TEST_F(SinglePagePurchaseTest, OtherDocumentAsksSexAndBirthdayAndSendsThem) {
     driver().wait(0.5);
     form->datePicker->setDate(*dateFromString(std::string("1990-01-18")));
     ASSERT_TRUE(driver().tap(*form->datePicker->doneButton()));
-    driver().wait(0.5);
+    // The form scrolls back from above the sheet before its rows are tapped again.
+    ASSERT_TRUE(driver().waitIdle());
     EXPECT_EQ(form->birthday, "1990-01-18");
 
     typeSentCode();
