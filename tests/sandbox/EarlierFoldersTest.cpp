@@ -36,8 +36,8 @@ const std::string kLedgerPlacingTimes =
 const std::string kLedgerFirst =
     kLedgerPlacingTimes + " ALTER TABLE ledger_orders DROP COLUMN placed_ms; DROP TABLE ledger_credits;";
 
-// And the mall's: the builds of 2026-12-14 named an order line's attribute text `specification`.
-const std::string kMallSpecification = " ALTER TABLE order_lines RENAME COLUMN attributes_text TO specification;";
+// And the mall's: the builds of 2026-12-14 kept an order line's attribute text under its earlier name.
+const std::string kMallEarlierAttributes = " ALTER TABLE order_lines RENAME COLUMN attributes_text TO specification;";
 
 struct Layout {
     const char* what;
@@ -46,7 +46,8 @@ struct Layout {
 
 // Every layout the folder's travel orders, ledger and mall have had, oldest first.
 const std::vector<Layout> kLayouts = {
-    {"the mall's lines with a specification", kLedgerFirst + kTravelRecordsOnly + kMallSpecification},
+    {"the mall's lines with their earlier attribute column",
+     kLedgerFirst + kTravelRecordsOnly + kMallEarlierAttributes},
     {"the first ledger, travel records alone", kLedgerFirst + kTravelRecordsOnly},
     {"orders with placing times", kLedgerPlacingTimes + kTravelRecordsOnly},
     {"close reasons and part refunds", kLedgerNoJournal + kTravelRecordsOnly},

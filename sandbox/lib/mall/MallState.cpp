@@ -153,7 +153,8 @@ CREATE TABLE IF NOT EXISTS stock_taken (
   pieces INTEGER NOT NULL CHECK (pieces >= 0));
 )SQL";
 
-// The builds of 2026-12-14 named an order line's attribute text `specification`.
+// Folders kept by the builds of 2026-12-14 hold an order line's attribute text under its earlier column
+// name, which the files keep as it was.
 void upgradeMallTables(sqlite3* db) {
     renameColumns(db, "order_lines", {{"specification", "attributes_text"}}, "mall state");
 }
